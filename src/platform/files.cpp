@@ -1,0 +1,184 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "shell/stops.h"
+
+namespace zov::platform {
+
+namespace {
+
+bool Valid_Number(int64_t n) { return n >= 1 && n <= 255; }
+
+Open_File* Open_Slot(int64_t n) {
+    if (!Valid_Number(n)) return nullptr;
+    Open_File& f = Files.slot[n];
+    return f.stream ? &f : nullptr;
+}
+
+[[noreturn]] void Cannot_Write(const std::string& path) {
+    shell::Stop_Program(1, "<E> Cannot write file " + path + ".");
+}
+
+bool Is_Folder(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Closes the slot; true when every buffered text reached the file.
+bool Close_Slot(Open_File& f) {
+    bool ok = true;
+    if (f.mode != File_Mode::Read) {
+        if (Files.fail_writes) ok = false;
+        if (std::ferror(f.stream)) ok = false;
+    }
+    if (std::fclose(f.stream) != 0 && f.mode != File_Mode::Read) ok = false;
+    f = Open_File{};
+    return ok;
+}
+
+}  // namespace
+
+std::string Native_Path(std::string_view path) {
+    std::string p(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+int64_t File_Free_Number() {
+    for (int64_t n = 1; n <= 255; ++n)
+        if (!Files.slot[n].stream) return n;
+    return 0;
+}
+
+bool File_Open(int64_t n, const std::string& path, File_Mode mode) {
+    if (!Valid_Number(n)) return false;
+    File_Close(n);
+    const std::string p = Native_Path(path);
+    const char* how = mode == File_Mode::Read ? "r" : mode == File_Mode::Write ? "w" : "a";
+    std::FILE* s = std::fopen(p.c_str(), how);
+    if (s && mode == File_Mode::Read && Is_Folder(fileno(s))) {
+        std::fclose(s);
+        s = nullptr;
+    }
+    if (!s) {
+        if (mode == File_Mode::Read) return false;
+        Cannot_Write(p);
+    }
+    Files.slot[n] = Open_File{s, mode, p};
+    return true;
+}
+
+void File_Close(int64_t n) {
+    Open_File* f = Open_Slot(n);
+    if (!f) return;
+    const std::string path = f->path;
+    if (!Close_Slot(*f)) Cannot_Write(path);
+}
+
+void File_Close_All() {
+    std::string failed;
+    for (int64_t n = 1; n <= 255; ++n) {
+        Open_File& f = Files.slot[n];
+        if (!f.stream) continue;
+        const std::string path = f.path;
+        if (!Close_Slot(f) && failed.empty()) failed = path;
+    }
+    if (!failed.empty()) Cannot_Write(failed);
+}
+
+void File_Write(int64_t n, std::string_view text) {
+    Open_File* f = Open_Slot(n);
+    if (!f || f->mode == File_Mode::Read) return;
+    const bool ok = !Files.fail_writes && std::fwrite(text.data(), 1, text.size(), f->stream) == text.size() &&
+                    !std::ferror(f->stream);
+    if (!ok) {
+        // The file is closed at once, so that the end of the program does not report it again.
+        const std::string path = f->path;
+        std::fclose(f->stream);
+        *f = Open_File{};
+        Cannot_Write(path);
+    }
+}
+
+void File_Line(int64_t n, std::string_view text) {
+    Open_File* f = Open_Slot(n);
+    if (!f || f->mode == File_Mode::Read) return;
+    std::string line;
+    line.reserve(text.size() + 1);
+    line.append(text).push_back('\n');
+    File_Write(n, line);
+}
+
+bool File_Read_Line(int64_t n, std::string& line) {
+    line.clear();
+    Open_File* f = Open_Slot(n);
+    if (!f || f->mode != File_Mode::Read) return false;
+    int c;
+    bool any = false;
+    while ((c = std::getc(f->stream)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line += static_cast<char>(c);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+bool File_Eof(int64_t n) {
+    Open_File* f = Open_Slot(n);
+    if (!f || f->mode != File_Mode::Read) return true;
+    const int c = std::getc(f->stream);
+    if (c == EOF) return true;
+    std::ungetc(c, f->stream);
+    return false;
+}
+
+bool File_Is_Open(int64_t n) { return Open_Slot(n) != nullptr; }
+
+bool File_Can_Read(const std::string& path) {
+    const std::string p = Native_Path(path);
+    const int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = !Is_Folder(fd);
+    close(fd);
+    return ok;
+}
+
+bool Folder_Exists(const std::string& path) {
+    struct stat st {};
+    return stat(Native_Path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Make_Folder(const std::string& path) { return mkdir(Native_Path(path).c_str(), 0775) == 0; }
+
+void File_Fail_Writes(bool on) { Files.fail_writes = on; }
+
+File_Lock::File_Lock(const std::string& path) {
+    const std::string p = Native_Path(path);
+    fd_ = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+    if (fd_ < 0) Cannot_Write(p);
+    while (flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            close(fd_);
+            fd_ = -1;
+            Cannot_Write(p);
+        }
+    }
+}
+
+File_Lock::~File_Lock() {
+    if (fd_ >= 0) {
+        flock(fd_, LOCK_UN);
+        close(fd_);
+    }
+}
+
+}  // namespace zov::platform
