@@ -5,8 +5,8 @@
 //
 // An erased array, or one never dimensioned, has no storage; asked for its bounds it gives
 // 0 for every lower and -1 for every upper bound. A re-dimensioning that cannot be carried
-// out (an upper bound below its lower bound, or no storage to be had) leaves the array
-// erased and returns false.
+// out (an upper bound below its lower bound, a bound beyond +-2^28, more than 2^32
+// elements, or no storage to be had) leaves the array erased and returns false.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -56,8 +56,12 @@ struct Bounded_array {
             Erase();
             return false;
         }
+        if (!Bound_Ok(hi)) {
+            Erase();
+            return false;
+        }
         const uint64_t n = static_cast<uint64_t>(hi - lo) + 1;
-        std::unique_ptr<T[]> fresh = Allocate(n);
+        std::unique_ptr<T[]> fresh = n <= Max_Elements ? Allocate(n) : nullptr;
         if (!fresh) {
             Erase();
             return false;
@@ -142,6 +146,12 @@ struct Bounded_array {
     }
 
 private:
+    // Limits that keep all index arithmetic within int64_t: every bound within +-2^28,
+    // at most 2^32 elements. Larger requests fail like a failed allocation.
+    static constexpr int64_t Max_Bound = int64_t{1} << 28;
+    static constexpr uint64_t Max_Elements = uint64_t{1} << 32;
+    static bool Bound_Ok(int64_t v) { return v >= -Max_Bound && v <= Max_Bound; }
+
     bool In(int d, int64_t i) const { return i >= lo_[d] && i <= hi_[d]; }
 
     static std::unique_ptr<T[]> Allocate(uint64_t n) {
@@ -157,13 +167,10 @@ private:
         Erase();
         uint64_t n = 1;
         for (int d = 0; d < dims; ++d) {
-            if (b[d].hi < b[d].lo) return false;
-            const uint64_t ext = static_cast<uint64_t>(b[d].hi - b[d].lo) + 1;
-            if (ext == 0 || n > std::numeric_limits<uint64_t>::max() / ext) return false;
-            n *= ext;
+            if (b[d].hi < b[d].lo || !Bound_Ok(b[d].lo) || !Bound_Ok(b[d].hi)) return false;
+            n *= static_cast<uint64_t>(b[d].hi - b[d].lo) + 1;  // each extent <= 2^29
+            if (n > Max_Elements) return false;
         }
-        // Index arithmetic is done in int64_t: keep the whole element count below 2^62.
-        if (n > (uint64_t{1} << 62)) return false;
         std::unique_ptr<T[]> fresh = Allocate(n);
         if (!fresh) return false;
         data_ = std::move(fresh);
