@@ -1,9 +1,9 @@
 #include "support/random.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "support/numerics.h"
 
 namespace zov::support {
@@ -36,11 +36,6 @@ uint32_t MT_Next() {
     return y;
 }
 
-double Clock_Now() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 double Uniform_Rnd() { return static_cast<double>(MT_Next()) * (1.0 / 4294967296.0); }
@@ -51,7 +46,7 @@ void Seed_Rnd(uint32_t word0) {
 }
 
 uint32_t Seed_Rnd_From_Clock() {
-    const double t = Clock_Now();
+    const double t = platform::Clock_Seconds();
     uint64_t bits = 0;
     std::memcpy(&bits, &t, sizeof bits);
     const uint32_t seed = static_cast<uint32_t>(bits >> 32) ^ static_cast<uint32_t>(bits);
