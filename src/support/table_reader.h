@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zov::support {
 
@@ -38,5 +39,9 @@ inline Table_Reader Data_Reader;
 
 // True when the named built-in table exists.
 bool Table_Exists(std::string_view table);
+
+// Table names that head more than one table (only the first of them can be read); for the
+// check of the built-in data.
+std::vector<std::string> Duplicate_Table_Names();
 
 }  // namespace zov::support
