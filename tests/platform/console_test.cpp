@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
 #include "shell/stops.h"
 
 namespace zp = zov::platform;
@@ -64,6 +68,30 @@ TEST_F(Scripted_Console, Stop_Program_Writes_Its_Text_And_Throws) {
     }
     EXPECT_THROW(zov::shell::Stop_Program(0, ""), zov::shell::Program_Stop);
     EXPECT_EQ(zp::Console_Captured(), "Program is terminated.\n");  // no empty line for ""
+}
+
+// The real console with standard input taken from a file, as in an unattended run.
+TEST(Real_Console, Input_From_A_File_Reads_Lines_And_Never_Waits_At_End) {
+    char name[] = "/tmp/zov_stdin_XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::ofstream(name) << "first\r\nsecond\nlast";
+    ASSERT_NE(std::freopen(name, "r", stdin), nullptr);
+    zp::Console_Use_Real();
+    EXPECT_FALSE(zp::Console_Input_Is_Terminal());
+    EXPECT_EQ(zp::Console_Key_Poll(), 0);  // not a terminal: never a key
+    std::string a;
+    ASSERT_TRUE(zp::Console_Read_Line("", a));
+    EXPECT_EQ(a, "first");
+    zp::Console_Wait_Key();  // takes "second"
+    ASSERT_TRUE(zp::Console_Read_Line("", a));
+    EXPECT_EQ(a, "last");    // a last line without line end
+    EXPECT_FALSE(zp::Console_Read_Line("", a));
+    zp::Console_Wait_Key();  // end of input: returns at once
+    EXPECT_FALSE(zp::Console_Read_Line("", a));
+    std::freopen("/dev/null", "r", stdin);
+    std::remove(name);
 }
 
 }  // namespace

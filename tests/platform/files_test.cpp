@@ -81,8 +81,11 @@ TEST_F(Files, Write_Append_Read_Round_Trip_By_Number) {
     EXPECT_EQ(Slurp(path), "abc\nsecond\n");
 
     ASSERT_TRUE(zp::File_Open(n, path, zp::File_Mode::Write));  // Write replaces the file
+    zp::File_Line(n, "pending");
+    // Opening another file under the same number closes the first one with its text.
+    ASSERT_TRUE(zp::File_Open(n, dir + "/b.txt", zp::File_Mode::Write));
+    EXPECT_EQ(Slurp(path), "pending\n");
     zp::File_Close(n);
-    EXPECT_EQ(Slurp(path), "");
 }
 
 TEST_F(Files, Reading_Takes_Crlf_And_A_Last_Line_Without_End) {
