@@ -1,0 +1,280 @@
+// The analyzer table of a cycle: declarations, lookup by name, data arrays and resets.
+#include "analyzers/analyzer_table.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "accum/accumulators.h"
+#include "analyzers/analyzer_arrays.h"
+#include "platform/console.h"
+#include "shell/run_state.h"
+#include "shell/stops.h"
+
+namespace zov::analyzers {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// Runs each test in a fresh scratch folder (Declare_Analyzers creates "ENDF" there) with the
+// console captured.
+class AnalyzerTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        old_dir_ = fs::current_path();
+        char tmpl[] = "/tmp/zov_analyzers_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        fs::current_path(dir_);
+        platform::Console_Use_Script({});
+    }
+    void TearDown() override {
+        platform::Console_Use_Real();
+        fs::current_path(old_dir_);
+        fs::remove_all(dir_);
+        Table = Analyzer_Table{};
+        Arr = Analyzer_Arrays{};
+        accum::Acc = accum::Accumulators{};
+        shell::Run = shell::Run_State{};
+    }
+    fs::path old_dir_, dir_;
+};
+
+const Analyzer_Rec& Rec(int64_t n) {
+    return Table.Analyzers.at(static_cast<size_t>(n));
+}
+
+TEST_F(AnalyzerTableTest, DeclaresAllRecordsEveryCycle) {
+    EXPECT_EQ(Table.N_Analyzers, 0);
+    shell::Run.Supp_compact = false;
+    Declare_Analyzers();
+    EXPECT_EQ(Table.N_Analyzers, 129);
+    EXPECT_TRUE(shell::Run.Supp_compact);
+    EXPECT_EQ(Table.Analyzers.size(), 1001u);
+    Table.N_Analyzers = 3;  // a cycle that ended early
+    Declare_Analyzers();
+    EXPECT_EQ(Table.N_Analyzers, 129);
+    // Records beyond the declarations and record 0 keep the defaults.
+    for (int64_t n : {0, 130, 1000}) {
+        const Analyzer_Rec& r = Rec(n);
+        EXPECT_EQ(r.Name, "");
+        EXPECT_EQ(r.Title_text, "");
+        EXPECT_EQ(r.X_label, "Channel");
+        EXPECT_EQ(r.Y_label, "Counts");
+        EXPECT_EQ(r.Style, "HT0");
+        EXPECT_EQ(r.N_dim, 1);
+        for (int ax = 1; ax <= 4; ++ax) {
+            EXPECT_EQ(r.Axis[ax].Ax_from, 0.0f);
+            EXPECT_EQ(r.Axis[ax].Ax_by, 1.0f);
+        }
+    }
+}
+
+TEST_F(AnalyzerTableTest, RecordsCarryTheirTextsAndAxisSettings) {
+    Declare_Analyzers();
+    const Analyzer_Rec& r17 = Rec(17);
+    EXPECT_EQ(r17.Name, "EMpot");
+    EXPECT_EQ(r17.Title_text, "Potential energy for first-chance fission");
+    EXPECT_EQ(r17.X_label, "Fragment atomic number");
+    EXPECT_EQ(r17.Y_label, "E / MeV");
+    EXPECT_EQ(r17.Style, "LTBR1");
+
+    EXPECT_EQ(Rec(14).Name, "be^g$s$ (Moeller)");
+    EXPECT_EQ(Rec(18).Axis[1].Ax_from, 0.1f);
+    EXPECT_EQ(Rec(18).Axis[1].Ax_by, 0.1f);
+    EXPECT_EQ(Rec(1).Axis[2].Ax_from, 1.0f);
+    EXPECT_EQ(Rec(11).Axis[4].Ax_from, 1.0f);
+    EXPECT_EQ(Rec(11).N_dim, 2);
+    EXPECT_EQ(Rec(41).Axis[2].Ax_by, 0.1f);
+    EXPECT_EQ(Rec(41).N_dim, 2);
+    EXPECT_EQ(Rec(62).Axis[1].Ax_by, 0.001f);
+    EXPECT_EQ(Rec(65).Axis[1].Ax_by, 0.1f);
+    EXPECT_EQ(Rec(72).Axis[2].Ax_by, 0.001f);
+    EXPECT_EQ(Rec(88).Axis[1].Ax_by, 0.01f);
+    EXPECT_EQ(Rec(121).Axis[1].Ax_by, 0.001f);
+    EXPECT_EQ(Rec(124).Style, "LTR11");
+    EXPECT_EQ(Rec(124).X_label, "Z distribution for A = &");
+    EXPECT_EQ(Rec(125).N_dim, 1);
+    EXPECT_EQ(Rec(129).Name, "NZMPRE");
+    // Names are unique even when upper-cased.
+    for (int64_t i = 1; i <= 129; ++i) {
+        std::string a = Rec(i).Name;
+        for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (int64_t j = i + 1; j <= 129; ++j) {
+            std::string b = Rec(j).Name;
+            for (char& c : b) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_NE(a, b) << i << " " << j;
+        }
+    }
+}
+
+TEST_F(AnalyzerTableTest, LookupByName) {
+    EXPECT_EQ(Analyzer_index("EMpot"), 0);  // nothing declared yet
+    Declare_Analyzers();
+    struct Case {
+        const char* name;
+        int64_t index;
+    };
+    const Case cases[] = {
+        {"EMpot(3)", 17},
+        {"empot", 17},
+        {"  EMpot  ", 17},
+        {"EMpot (1)", 17},
+        {"EMpo", 0},
+        {"unknown", 0},
+        {"", 0},
+        {"   ", 0},
+        {"(EMpot)", 0},
+        {"\tEMpot", 0},
+        {"EMpot\t", 0},
+        {"ZPolarpre", 38},
+        {"DPlocal", 91},
+        {"Epart(1,2,3)", 10},
+        {"d_nzpost", 123},
+        {"NZPOST", 21},
+        {"be^g$s$ (Moeller)", 0},  // declared name with "(": never found
+        {"be^g$s$", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Analyzer_index(c.name), c.index) << '"' << c.name << '"';
+    std::string with_nul("EMpot");
+    with_nul.push_back('\0');
+    EXPECT_EQ(Analyzer_index(with_nul), 17);  // trailing NULs are trimmed
+}
+
+struct Dim {
+    int64_t lo, hi;
+    bool operator==(const Dim&) const = default;
+};
+void PrintTo(const Dim& d, std::ostream* os) {
+    *os << d.lo << ".." << d.hi;
+}
+template <class T>
+std::vector<Dim> Bounds_Of(const support::Bounded_array<T>& a) {
+    std::vector<Dim> b;
+    for (int d = 1; d <= a.Dims(); ++d) b.push_back({a.LBound(d), a.UBound(d)});
+    return b;
+}
+
+TEST_F(AnalyzerTableTest, DataArraysAreCreatedZeroedEachCycle) {
+    Declare_Analyzers();
+    EXPECT_EQ(Bounds_Of(Arr.Beta), (std::vector<Dim>{{-1, 7}, {1, 2}, {0, 150}}));
+    EXPECT_EQ(Bounds_Of(Arr.SpinRMSNZ), (std::vector<Dim>{{0, 7}, {1, 2}, {1, 200}, {1, 150}}));
+    EXPECT_EQ(Bounds_Of(Arr.Ndirlight), (std::vector<Dim>{{-100, 100}}));
+    EXPECT_EQ(Bounds_Of(Arr.NZMPRE), (std::vector<Dim>{{0, 7}, {0, 200}, {0, 150}}));
+    EXPECT_EQ(Bounds_Of(Arr.Ycumu_NZI_sums), (std::vector<Dim>{{0, 2}, {0, 250}, {0, 120}, {0, 3}}));
+    EXPECT_EQ(Bounds_Of(Arr.BranchData), (std::vector<Dim>{{0, 3425}}));
+    EXPECT_EQ(Bounds_Of(accum::Acc.ATKEpre), (std::vector<Dim>{{50, 200}, {200, 200}}));
+    EXPECT_EQ(Bounds_Of(accum::Acc.d_ZISOPOST), (std::vector<Dim>{{0, 2}, {50, 160}, {20, 80}}));
+
+    // The next cycle replaces contents and grown bounds.
+    Arr.APOST(100) = 5.0;
+    Arr.TKEpre_sums(1) = 2.0;
+    accum::Add_Egamma(2000, 1.0);
+    Declare_Analyzers();
+    EXPECT_EQ(Arr.APOST(100), 0.0);
+    EXPECT_EQ(Arr.TKEpre_sums(1), 0.0);
+    EXPECT_EQ(Bounds_Of(accum::Acc.Egamma), (std::vector<Dim>{{0, 1000}}));
+}
+
+TEST_F(AnalyzerTableTest, EdgesOfTheVariableNeutronBins) {
+    Declare_Analyzers();
+    const auto& e = Arr.ENfrvar_Edges;
+    ASSERT_EQ(Bounds_Of(e), (std::vector<Dim>{{0, 303}}));
+    struct Edge {
+        int64_t i;
+        double eV;
+    };
+    for (const Edge& c :
+         {Edge{0, 0.0}, Edge{1, 1e-5}, Edge{2, 2e-5}, Edge{5, 8e-5}, Edge{6, 1e-4}, Edge{26, 1.0},
+          Edge{41, 1000.0}, Edge{45, 8000.0}, Edge{46, 10000.0}, Edge{55, 100000.0}, Edge{56, 150000.0},
+          Edge{153, 5e6}, Edge{154, 5.1e6}, Edge{203, 1e7}, Edge{204, 1.02e7}, Edge{303, 3e7}}) {
+        EXPECT_DOUBLE_EQ(e(c.i), c.eV) << c.i;
+    }
+    for (int64_t i = 1; i <= 303; ++i) EXPECT_LT(e(i - 1), e(i)) << i;
+}
+
+TEST_F(AnalyzerTableTest, CreatesTheENDFFolderOnceWithItsMessage) {
+    Declare_Analyzers();
+    EXPECT_TRUE(fs::is_directory("ENDF"));
+    EXPECT_EQ(platform::Console_Captured(), "Subfolder /ENDF created for output of ZOV.\n");
+    Declare_Analyzers();
+    EXPECT_EQ(platform::Console_Captured(), "Subfolder /ENDF created for output of ZOV.\n");
+    EXPECT_EQ(fs::current_path(), dir_);
+}
+
+TEST_F(AnalyzerTableTest, AFolderThatCannotBeCreatedIsAnErrorStop) {
+    {
+        std::FILE* f = std::fopen("ENDF", "w");  // a file in the way of the folder
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    try {
+        Declare_Analyzers();
+        FAIL() << "no stop";
+    } catch (const shell::Program_Stop& s) {
+        EXPECT_EQ(s.exit_status, 1);
+        EXPECT_THAT(s.text, HasSubstr("<E>"));
+        EXPECT_THAT(s.text, HasSubstr("ENDF"));
+    }
+    EXPECT_THAT(platform::Console_Captured(), ::testing::Not(HasSubstr("created")));
+}
+
+TEST_F(AnalyzerTableTest, ResetsPerCalculationAndPerEnergyPoint) {
+    Declare_Analyzers();
+    Arr.APOST(140) = 3.0;
+    Arr.EMpot(1, 40) = 2.0f;
+    Arr.NZMPRE(2, 80, 50) = 1.0f;
+    Arr.d_APOST(1, 140) = 4.0;
+    Arr.Beta(1, 1, 40) = 0.2f;  // a set-up table: rewritten per bin, not reset
+    Arr.ENCNtest(3) = 1.0;
+    accum::Add_ZISOPOST(140, 54, 1.0);
+    accum::Add_ENCN(500, 1.0);
+
+    Reset_Calculation_Arrays();
+    EXPECT_EQ(Arr.APOST(140), 0.0);
+    EXPECT_EQ(Arr.EMpot(1, 40), 0.0f);
+    EXPECT_EQ(Arr.NZMPRE(2, 80, 50), 0.0f);
+    EXPECT_EQ(accum::Get_ZISOPOST(140, 54), 0.0);
+    EXPECT_EQ(Arr.d_APOST(1, 140), 4.0);
+    EXPECT_EQ(Arr.Beta(1, 1, 40), 0.2f);
+    EXPECT_EQ(Arr.ENCNtest(3), 1.0);
+    EXPECT_EQ(accum::Get_ENCN(500), 1.0);
+
+    Arr.Egamma_sums(2) = 7.0;
+    accum::Add_d_NZPOST(1, 60, 40, 1.0);
+    Clear_Energy_Point_Sums();
+    EXPECT_EQ(Arr.d_APOST(1, 140), 0.0);
+    EXPECT_EQ(Arr.Egamma_sums(2), 0.0);
+    EXPECT_EQ(accum::Get_d_NZPOST(1, 60, 40), 0.0);
+}
+
+TEST_F(AnalyzerTableTest, FixedArraysDropAddsOutsideTheirBounds) {
+    Declare_Analyzers();
+    platform::Console_Use_Script({});
+    Add_Fixed(Arr.APROV, "APROV", 1.0, 351);
+    Add_Fixed(Arr.APROV, "APROV", 1.0, -1);
+    Add_Fixed(Arr.APROV, "APROV", 2.0, 100);
+    Add_Fixed(Arr.NgammaA, "NgammaA", 1.0, 100, 101);
+    EXPECT_EQ(Arr.APROV(100), 2.0);
+    EXPECT_EQ(Get_Fixed(Arr.APROV, 351), 0.0);
+    EXPECT_EQ(Get_Fixed(Arr.APROV, 100), 2.0);
+    EXPECT_EQ(Get_Fixed(Arr.NZMPRE, 8, 0, 0), 0.0f);
+    EXPECT_EQ(platform::Console_Captured(),
+              "<W> Index outside the bounds of array APROV; value not added.\n"
+              "<W> Index outside the bounds of array NgammaA; value not added.\n");
+    Reset_Calculation_Arrays();  // one warning per array and calculation
+    Add_Fixed(Arr.APROV, "APROV", 1.0, 400);
+    EXPECT_EQ(platform::Console_Captured(),
+              "<W> Index outside the bounds of array APROV; value not added.\n"
+              "<W> Index outside the bounds of array NgammaA; value not added.\n"
+              "<W> Index outside the bounds of array APROV; value not added.\n");
+}
+
+}  // namespace
+}  // namespace zov::analyzers
