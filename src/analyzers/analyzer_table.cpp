@@ -6,15 +6,12 @@
 
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
+#include "params/tables.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "shell/run_state.h"
 #include "shell/stops.h"
 #include "support/bounded_array.h"
-#if __has_include("params/tables.h")
-#include "params/tables.h"
-#define ZOV_HAVE_MASS_GRIDS 1
-#endif
 
 namespace zov::analyzers {
 
@@ -136,9 +133,7 @@ void Declare_1_to_126() {
     rec->Axis[3].Ax_from = 1.0f;
     rec->Axis[4].Ax_from = 1.0f;
     rec->N_dim = 2;
-#ifdef ZOV_HAVE_MASS_GRIDS
     params::Create_Mass_Grids();  // Nos. 12 to 15: BEldmTF, BEexp, Beta_gs, ShellMO
-#endif
     rec = &Declare("BEldmTF", "Liquid-drop mass (-BE)", "Neutron number", "Atomic number", "HT0");
     rec->N_dim = 2;
     rec = &Declare("BEexp", "Experimental mass (-BE)", "Neutron number", "Atomic number", "HT0");
