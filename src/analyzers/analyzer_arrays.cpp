@@ -54,6 +54,25 @@ void Clear_Energy_Point_Sums() {
     }
 }
 
+bool ENfrvar_Bin(double E_eV, int64_t& j) {
+    const auto& e = Arr.ENfrvar_Edges;
+    const int64_t last = std::min(Arr.ENfrvar.UBound(1), e.UBound(1));
+    if (last < 1 || !(E_eV >= e(0))) return false;
+    // First edge above E among edges 1..last.
+    int64_t lo = 1, hi = last + 1;
+    while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (E_eV < e(mid)) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    if (lo > last) return false;
+    j = lo;
+    return true;
+}
+
 namespace detail {
 
 void Warn_Dropped(const void* array, std::string_view name) {

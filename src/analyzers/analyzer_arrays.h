@@ -242,6 +242,11 @@ void Reset_Calculation_Arrays();
 // the fourteen sums arrays set to 0.
 void Clear_Energy_Point_Sums();
 
+// Bin of ENfrvar for a neutron energy in eV: the first j from 1 to the upper bound of
+// ENfrvar with ENfrvar_Edges(j - 1) <= E < ENfrvar_Edges(j), found by bisection over the
+// rising edges. False when no bin takes E (below 0, from the last edge on, or NaN).
+bool ENfrvar_Bin(double E_eV, int64_t& j);
+
 // ---------------------------------------------------------------- fixed-bound access
 namespace detail {
 void Warn_Dropped(const void* array, std::string_view name);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -197,6 +198,33 @@ TEST_F(AnalyzerTableTest, EdgesOfTheVariableNeutronBins) {
         EXPECT_DOUBLE_EQ(e(c.i), c.eV) << c.i;
     }
     for (int64_t i = 1; i <= 303; ++i) EXPECT_LT(e(i - 1), e(i)) << i;
+
+    // The bisection finds the bin of the first-match scan over the edges.
+    auto scan = [&e](double E, int64_t& j) {
+        for (int64_t k = 1; k <= 303; ++k) {
+            if (e(k - 1) <= E && E < e(k)) {
+                j = k;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (double E :
+         {-1.0, 0.0, 5e-6, 1e-5, 1.5, 8000.0, 9999.9, 1e5, 2.0e6, 3.0e7 - 1.0, 3.0e7, 4e7, std::nan("")}) {
+        int64_t a = -7, b = -7;
+        EXPECT_EQ(ENfrvar_Bin(E, a), scan(E, b)) << E;
+        EXPECT_EQ(a, b) << E;
+    }
+    for (int64_t k = 0; k <= 303; ++k) {
+        int64_t a = -7, b = -7;
+        EXPECT_EQ(ENfrvar_Bin(e(k), a), scan(e(k), b)) << k;
+        EXPECT_EQ(a, b) << k;
+    }
+    int64_t j = 0;
+    ASSERT_TRUE(ENfrvar_Bin(0.0, j));
+    EXPECT_EQ(j, 1);
+    ASSERT_TRUE(ENfrvar_Bin(1.5e6, j));
+    EXPECT_EQ(j, 84);  // 1.5e6 is edge 83, so its bin is the next one
 }
 
 TEST_F(AnalyzerTableTest, CreatesTheENDFFolderOnceWithItsMessage) {
