@@ -15,12 +15,18 @@ constexpr uint32_t MT_MATRIX_A = 0x9908b0dfu;
 constexpr uint32_t MT_UPPER = 0x80000000u;
 constexpr uint32_t MT_LOWER = 0x7fffffffu;
 
-// Regenerates all 624 words (the standard MT19937 recurrence).
+// Regenerates all 624 words (the standard MT19937 recurrence, in three runs so that no
+// index needs a modulo).
+inline uint32_t MT_Twist(uint32_t upper, uint32_t lower, uint32_t far) {
+    const uint32_t y = (upper & MT_UPPER) | (lower & MT_LOWER);
+    return far ^ (y >> 1) ^ ((y & 1u) ? MT_MATRIX_A : 0u);
+}
+
 void MT_Regenerate(std::array<uint32_t, MT_N>& mt) {
-    for (int i = 0; i < MT_N; ++i) {
-        const uint32_t y = (mt[i] & MT_UPPER) | (mt[(i + 1) % MT_N] & MT_LOWER);
-        mt[i] = mt[(i + MT_M) % MT_N] ^ (y >> 1) ^ ((y & 1u) ? MT_MATRIX_A : 0u);
-    }
+    int i = 0;
+    for (; i < MT_N - MT_M; ++i) mt[i] = MT_Twist(mt[i], mt[i + 1], mt[i + MT_M]);
+    for (; i < MT_N - 1; ++i) mt[i] = MT_Twist(mt[i], mt[i + 1], mt[i + MT_M - MT_N]);
+    mt[MT_N - 1] = MT_Twist(mt[MT_N - 1], mt[0], mt[MT_M - 1]);
 }
 
 uint32_t MT_Next() {
