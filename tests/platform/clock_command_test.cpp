@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 #include <string>
 
 #include "platform/clock.h"
@@ -49,7 +49,15 @@ TEST(Clock, Local_Date_Time_Follows_The_Time_Zone) {
         Time_Zone tz("EST5");
         EXPECT_EQ(zp::Local_Date_Time_Of(t), "29.02.2024, 18:59:58");
         const std::string now = zp::Local_Date_Time();
-        EXPECT_TRUE(std::regex_match(now, std::regex(R"(\d\d\.\d\d\.\d{4}, \d\d:\d\d:\d\d)"))) << now;
+        // The same shape: digits where "dd.mm.yyyy, hh:mm:ss" has letters.
+        const std::string shape = "dd.mm.yyyy, hh:mm:ss";
+        ASSERT_EQ(now.size(), shape.size()) << now;
+        for (size_t i = 0; i < shape.size(); ++i) {
+            if (std::isalpha(static_cast<unsigned char>(shape[i])))
+                EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(now[i]))) << now;
+            else
+                EXPECT_EQ(now[i], shape[i]) << now;
+        }
     }
 }
 
