@@ -1,0 +1,255 @@
+#include "physics/deexcitation.h"
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "accum/accumulators.h"
+#include "params/parameters.h"
+#include "params/tables.h"
+#include "physics/level_density.h"
+#include "physics/masses.h"
+#include "platform/console.h"
+#include "support/line_writer.h"
+#include "support/numerics.h"
+#include "support/random.h"
+
+namespace zov::physics {
+
+using support::Bounded_array;
+using support::CINT;
+
+namespace {
+
+// Temperature of (Z, A) at E with shell and pairing terms and the model's level-density
+// parameters.
+float T_Model(float Z, float A, float E) {
+    const auto& P = params::Par;
+    return T_Nucleus(1, 1, Z, A, E, P.Tscale, P.Econd, P.Etrans);
+}
+
+// Neutron separation energy S_n of (Z, A), blended from the ground-state, the pairing-free and
+// the macroscopic mass differences by the spin factors c (pairing) and d (shell), together
+// with the pairing-free difference S_u.
+struct Separation {
+    float S_n;
+    float S_u;
+};
+
+Separation Separation_Energy(float Z, float A, float c, float d) {
+    const int64_t Zi = CINT(Z);
+    const float S_gs = Mass_GS(Zi, CINT(A - 1.0f)) - Mass_GS(Zi, CINT(A));
+    const float S_u = U_Mass(Z, A - 1.0f) - U_Mass(Z, A);
+    const float S_mac = Mass_Mac(Z, A - 1.0f, 0.0f) - Mass_Mac(Z, A, 0.0f);
+    return {S_mac * (1.0f - d) + d * (S_u * (1.0f - c) + S_gs * c), S_u};
+}
+
+// Stores value at position i of a caller's list, or reports the overflow and drops it.
+void Store_Or_Warn(Bounded_array<float>& list, int64_t i, float value, std::string_view name) {
+    if (list.In_Bounds(i)) {
+        list(i) = value;
+        return;
+    }
+    support::Line line;
+    line << "<W> " << std::string(name) << " out of bounds, Ifold = " << i;
+    platform::Console_Line(line.str());
+}
+
+}  // namespace
+
+void Prompt_Evap(int64_t I_frag, float& Z_out, float& A_out, float& E_io, Bounded_array<float>& En_list,
+                 Bounded_array<float>& Tn_list, float Z, float A, float E, float /*T*/, float J,
+                 Bounded_array<float>& Eg_list) {
+    // Spin factors, fixed by the entry values of A and J: high spin fades the pairing and the
+    // shell part of the separation energy.
+    const float Jc = 12.0f * std::sqrt(A / 100.0f);
+    const float c = J < Jc ? 0.65f * std::sqrt(1.0f - J / Jc) : 0.0f;
+    const float d = J < 30.0f ? 0.9f - J / 30.0f : 0.0f;
+
+    Evaporation.E_stop_evap = E_io;
+    int64_t i = 1;   // next neutron position
+    int64_t k = 0;   // last gamma position
+    float t = 0.0f;  // time since scission
+    Separation S = Separation_Energy(Z, A, c, d);
+
+    if (E >= S.S_n) {
+        while (true) {
+            // Widths of the step.
+            const float T2 = T_Model(Z, A - 1.0f, E - S.S_u);
+            float Gamma_g = 0.0f;
+            if (I_frag >= 1) {
+                const float T1 = T_Model(Z, A, E);
+                Gamma_g = 1e-9f * 0.624f * std::pow(A, 1.6f) * std::pow(T1, 5.0f);
+            }
+            const float level = 0.13f * std::pow(A - 1.0f, 0.66667f) * (T2 * T2);
+            float Gamma_n = level * std::exp(-S.S_u / T2) - level / std::exp((E + S.S_u) / T2);
+            t += support::Exp_Rnd(0.658f / Gamma_n);
+            const int64_t Zi = CINT(Z);
+            if (E - S.S_n < std::fabs(c * E_Pair(Zi, CINT(A - 1.0f)))) {
+                const float reduction = std::exp(-12.0f / std::sqrt(A) / T2);
+                const bool Z_even = Zi % 2 == 0;
+                const bool N_even = CINT(A - Z - 1.0f) % 2 == 0;
+                if (Z_even || N_even) Gamma_n *= reduction;
+                if (Z_even && N_even) Gamma_n *= reduction;
+            }
+
+            // Gamma competition.
+            if (support::Uniform_Rnd() < Gamma_g / (Gamma_n + Gamma_g)) {
+                ++k;
+                const float Eg = Egamma_Sample(Z, A, E);
+                Store_Or_Warn(Eg_list, k, Eg, "Array_Eg");
+                const int64_t b = CINT(1000.0f * Eg);
+                if (b > 0) {
+                    Event_Gammas.N_gamma_event += 1;
+                    if (I_frag == 1) Event_Gammas.N_gamma_light += 1;
+                    if (I_frag == 2) Event_Gammas.N_gamma_heavy += 1;
+                    Event_Gammas.E_gamma_event += 1000.0f * Eg;
+                    accum::Add_Egamma(b, 1.0);
+                }
+                E -= Eg;
+            }
+            if (E - S.S_n <= Evaporation.E_stop_evap) break;
+
+            // Neutron emission: kinetic energy drawn from the evaporation spectrum, with a
+            // correction for the temperature after emission at high energy.
+            float eps = 0.0f;
+            bool accepted = false;
+            for (int tries = 0; tries < 98 && !accepted; ++tries) {
+                const float T2e = T_Model(Z, A - 1.0f, E - S.S_u);
+                eps = support::Evap_Energy_Rnd(T2e, A - 1.0f);
+                const float T3 = T_Model(Z, A - 1.0f, E - eps - S.S_u);
+                if (E - eps - T2e > 5.0f) {
+                    const double r = support::Uniform_Rnd();
+                    if (std::sqrt(std::exp(eps / T2e) / std::exp(eps / T3)) < r) continue;
+                }
+                accepted = E - S.S_n >= eps;
+            }
+            if (!accepted) break;
+
+            A -= 1.0f;
+            E = E - eps - S.S_n;
+            S = Separation_Energy(Z, A, c, d);
+            Store_Or_Warn(En_list, i, eps * (A - 1.0f) / A, "Array_En");
+            Store_Or_Warn(Tn_list, i, t, "Array_Tn");
+            ++i;
+            if (!(E - S.S_n > Evaporation.E_stop_evap)) break;
+        }
+    }
+    Z_out = Z;
+    A_out = A;
+    E_io = support::Max_S(E, 0.0f);
+}
+
+float V_Coul_Acc(float A1, float Z1, float A2, float Z2, float TKE, float Ekin_sci, float t) {
+    const float mu = A1 * A2 / (A1 + A2);
+    float V = std::sqrt(TKE / mu);
+    if (Ekin_sci > TKE) return V * A2 / (A1 + A2);
+    const float d0 = 1.44f * Z1 * Z2 / (TKE - Ekin_sci);
+    float d = d0;
+    V = 0.0f;
+    // One step of the march at grid time s with step h; false once t is reached.
+    auto step = [&](float s, float h) {
+        if (t <= s) return false;
+        const float E = (1.0f / d0 - 1.0f / d) * 1.44f * Z1 * Z2 + Ekin_sci;
+        V = std::sqrt(E / mu);
+        d = d + 14.0f * V * h;
+        return true;
+    };
+    bool going = true;
+    for (float s = 0.0f; going && s <= 1.0f; s += 0.01f) going = step(s, 0.01f);
+    for (float s = 1.1f; going && s <= 10.0f; s += 0.1f) going = step(s, 0.1f);
+    for (float s = 11.0f; going && s <= 100.0f; s += 1.0f) going = step(s, 1.0f);
+    return V * A2 / (A1 + A2);
+}
+
+float E_GDR(float /*Z*/, float A) {
+    return 18.0f / std::pow(A, 0.333333f) + 25.0f / std::pow(A, 0.1666667f);
+}
+
+float Width_GDR(float E0) {
+    return 1.99f * std::pow(E0 / 10.0f, 1.6f);
+}
+
+float GDR_Axis_Factor(float beta, float gamma, float k) {
+    if (gamma == 0.0f && beta == 0.0f) return 1.0f;
+    return float(1.0 / std::exp(0.6307833850177863 * double(beta) *
+                                std::cos(double(gamma) - 2.0943944594688415 * (double(k) - 2.0))));
+}
+
+namespace {
+
+// Work array of the GDR strength in 0.1-MeV bins 0..n, n = floor(0.5 + 10 E) but at least 1.
+std::vector<float> Strength_Bins(float E) {
+    const float top = support::Floor_S(0.5f + 10.0f * E);
+    const int64_t n = top >= 1.0f ? int64_t(top) : 1;
+    return std::vector<float>(size_t(n) + 1, 0.0f);
+}
+
+// Bin of a real position, or -1 when it is no valid bin of S.
+int64_t Bin_Of(const std::vector<float>& S, double position) {
+    int64_t i = 0;
+    if (!support::Index_Of(position, i) || i < 0 || i >= int64_t(S.size())) return -1;
+    return i;
+}
+
+// Rejection sampling from the binned strength S with maximum m over 0..E: x = 10 E r1 is
+// accepted when S at its bin reaches y = m r2. A position outside the bins reads 0.
+float Sample_Strength(const std::vector<float>& S, float m, float E) {
+    while (true) {
+        const float x = float(double(10.0f * E) * support::Uniform_Rnd());
+        const float y = float(double(m) * support::Uniform_Rnd());
+        const int64_t i = Bin_Of(S, x);
+        const float value = i >= 0 ? S[size_t(i)] : 0.0f;
+        if (value >= y) return x / 10.0f;
+    }
+}
+
+}  // namespace
+
+float Egamma_Sample(float Z, float A, float E) {
+    if (!std::isfinite(E)) return 0.0f;
+    std::vector<float> S = Strength_Bins(E);
+    const float E0 = E_GDR(Z, A);
+    const float G = Width_GDR(E0);
+    const float T = T_Model(Z, A, E);
+    float m = 0.0f;
+    for (float Eg = 0.1f; Eg <= E; Eg += 0.1f) {
+        const float q = Eg * Eg - E0 * E0;
+        const float value =
+            Eg * G * (std::pow(Eg, 3.0f) / (T * T)) * std::exp(-Eg / T) / (E0 * E0 * (G * G) + q * q);
+        const int64_t i = Bin_Of(S, 10.0 * double(Eg));  // bin rounded in double precision
+        if (i < 0) continue;
+        S[size_t(i)] = value;
+        if (value > m) m = value;
+    }
+    return Sample_Strength(S, m, E);
+}
+
+float Egamma_Sample_Defo(float Z, float A, float E) {
+    if (!std::isfinite(E)) return 0.0f;
+    std::vector<float> S = Strength_Bins(E);
+    const float T = T_Model(Z, A, E);
+    // Ground-state deformation; a nucleus outside the table reads as spherical.
+    const int64_t N_gs = CINT(A - Z);
+    const int64_t Z_gs = CINT(Z);
+    const auto& table = params::Tables.Beta_gs;
+    const float beta = table.In_Bounds(N_gs, Z_gs) ? table(N_gs, Z_gs) : 0.0f;
+    const float gamma = 47.4f - 120.0f * beta;
+    float m = 0.0f;
+    for (int k = 1; k <= 3; ++k) {
+        const float E0k = E_GDR(Z, A) * GDR_Axis_Factor(beta, gamma, float(k));
+        const float Gk = Width_GDR(E0k);
+        for (float Eg = 0.1f; Eg <= E; Eg += 0.1f) {
+            const float q = Eg * Eg - E0k * E0k;
+            const float value =
+                Eg * Gk / (E0k * (Gk * Gk) * E0k + q * q) * std::exp(-Eg / T) * std::pow(Eg, 3.0f);
+            const int64_t i = Bin_Of(S, double(10.0f * Eg));  // bin rounded in single precision
+            if (i < 0) continue;
+            S[size_t(i)] += value;
+            if (S[size_t(i)] > m) m = S[size_t(i)];
+        }
+    }
+    return Sample_Strength(S, m, E);
+}
+
+}  // namespace zov::physics
