@@ -84,24 +84,23 @@ void Build_Isomer_Record(Nuclear_Tables& t, int64_t k) {
 
 // The lookup indices of the nuclide and isomer tables (first match wins).
 void Build_Indices(Nuclear_Tables& t) {
-    int64_t z_max = 0;
-    int64_t a_max = 0;
+    int64_t z_min = 0, z_max = 0, a_min = 0, a_max = 0;
     for (int64_t i = 1; i <= t.N_MAT; ++i) {
+        z_min = std::min(z_min, t.NucTab(i).Z);
         z_max = std::max(z_max, t.NucTab(i).Z);
+        a_min = std::min(a_min, t.NucTab(i).A);
         a_max = std::max(a_max, t.NucTab(i).A);
     }
-    t.Row_of_ZA.Redim({0, z_max}, {0, a_max});
-    t.Iso_Rec_of_ZA.Redim({0, z_max}, {0, a_max});
+    t.Row_of_ZA.Redim({z_min, z_max}, {a_min, a_max});
+    t.Iso_Rec_of_ZA.Redim({z_min, z_max}, {a_min, a_max});
     t.Iso_List_of_Row.Redim({0, t.N_MAT});
     for (int64_t i = 1; i <= t.N_MAT; ++i) {
         const NucTab_Rec& r = t.NucTab(i);
-        if (r.Z >= 0 && r.A >= 0 && t.Row_of_ZA(r.Z, r.A) == 0) t.Row_of_ZA(r.Z, r.A) = i;
+        if (t.Row_of_ZA(r.Z, r.A) == 0) t.Row_of_ZA(r.Z, r.A) = i;
     }
     for (int64_t k = 1; k <= t.N_Iso; ++k) {
         const Isomer_Rec& rec = t.IsoTab(k);
-        if (rec.Z >= 0 && rec.A >= 0 && t.Iso_Rec_of_ZA(rec.Z, rec.A) == 0) {
-            t.Iso_Rec_of_ZA(rec.Z, rec.A) = k;
-        }
+        if (t.Iso_Rec_of_ZA(rec.Z, rec.A) == 0) t.Iso_Rec_of_ZA(rec.Z, rec.A) = k;
         const int64_t g = t.Iso_GS_List(k);
         if (t.Iso_List_of_Row(g) == 0) t.Iso_List_of_Row(g) = k;
     }

@@ -56,7 +56,7 @@ struct Nuclear_Tables {
     support::Bounded_array<Isomer_Rec> IsoTab;    // 0..N_Iso, record k for Iso_GS_List(k)
 
     // Program run: lookup indices built with NucTab (same answers as a scan from the first
-    // row, the first match winning). Index [Z, A] over 0..Index_Z_Max, 0..Index_A_Max.
+    // row, the first match winning). Index [Z, A] over the Z and A range of the table.
     support::Bounded_array<int64_t> Row_of_ZA;      // first NucTab row of (Z, A), 0 if none
     support::Bounded_array<int64_t> Iso_Rec_of_ZA;  // first IsoTab record of (Z, A), 0 if none
     support::Bounded_array<int64_t> Iso_List_of_Row;  // rows 0..N_MAT: first k with Iso_GS_List(k) = row

@@ -1,0 +1,332 @@
+// The built-in nuclear tables: the nuclide table and its isomer records, the mass,
+// deformation and shell grids, and the element symbols.
+#include "params/tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "physics/masses.h"
+#include "physics/nuclides.h"
+#include "platform/console.h"
+#include "shell/stops.h"
+#include "support/table_reader.h"
+
+namespace {
+
+using zov::params::Isomer_Rec;
+using zov::params::NucTab_Rec;
+using zov::params::Tables;
+
+NucTab_Rec Row(int64_t z, int64_t a, int64_t iso, float j, float eexc = 0, std::string t = "t=1s") {
+    NucTab_Rec r;
+    r.Z = z;
+    r.A = a;
+    r.I_ISO = iso;
+    r.J = j;
+    r.Parity = 1;
+    r.Mass_excess = -1000.0 * static_cast<double>(z);
+    r.Eexc = eexc;
+    r.Half_life = std::move(t);
+    return r;
+}
+
+const Isomer_Rec& Record_Of(int64_t z, int64_t a) {
+    const int64_t k = zov::physics::Isomer_record_ZA(z, a);
+    EXPECT_GT(k, 0) << "no isomer record for Z=" << z << " A=" << a;
+    return Tables.IsoTab(k);
+}
+
+class Built_In_Tables : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Tables = {};
+        zov::params::Load_Nuclide_Tables();
+        zov::params::Create_Mass_Grids();
+        zov::params::Load_Mass_Tables();
+    }
+    static void TearDownTestSuite() { Tables = {}; }
+};
+
+TEST_F(Built_In_Tables, Nuclide_Table_Rows_In_Order_From_The_Neutron_To_Rg286) {
+    ASSERT_GT(Tables.N_MAT, 4000);
+    const NucTab_Rec& n = Tables.NucTab(1);
+    EXPECT_EQ(n.Z, 0);
+    EXPECT_EQ(n.A, 1);
+    EXPECT_EQ(n.I_ISO, 0);
+    EXPECT_EQ(n.J, 0.5f);
+    EXPECT_EQ(n.Parity, 1);
+    EXPECT_EQ(n.Mass_excess, 8071.3181);
+    EXPECT_EQ(n.Eexc, 0.0f);
+    EXPECT_EQ(n.Half_life, "t=609.8s");
+    const NucTab_Rec& last = Tables.NucTab(Tables.N_MAT);
+    EXPECT_EQ(last.Z, 111);
+    EXPECT_EQ(last.A, 286);
+
+    // Ordered by Z, A, state; a nucleus starts with its ground state; no spin left negative.
+    int64_t isomers = 0;
+    for (int64_t i = 1; i <= Tables.N_MAT; ++i) {
+        const NucTab_Rec& r = Tables.NucTab(i);
+        ASSERT_GE(r.J, 0.0f) << "row " << i;
+        ASSERT_EQ(r.Half_life.rfind("t=", 0), 0u) << "row " << i;
+        if (r.I_ISO == 1) ++isomers;
+        if (i == 1) continue;
+        const NucTab_Rec& p = Tables.NucTab(i - 1);
+        const bool same = p.Z == r.Z && p.A == r.A;
+        ASSERT_TRUE(p.Z < r.Z || (p.Z == r.Z && p.A < r.A) || (same && p.I_ISO < r.I_ISO))
+            << "row " << i;
+        if (!same) {
+            ASSERT_EQ(r.I_ISO, 0) << "row " << i;
+        }
+    }
+    EXPECT_EQ(Tables.N_Iso, isomers);
+}
+
+TEST_F(Built_In_Tables, Isomer_Records_Order_States_By_Spin_With_Upper_Limits) {
+    // Lu-174: ground state spin 1, isomer spin 6 at 0.17083 MeV.
+    const Isomer_Rec& lu = Record_Of(71, 174);
+    ASSERT_EQ(lu.N_states, 2);
+    EXPECT_EQ(lu.J[1], 1.0f);
+    EXPECT_EQ(lu.J[2], 6.0f);
+    EXPECT_EQ(lu.I_ISO[1], 0);
+    EXPECT_EQ(lu.I_ISO[2], 1);
+    EXPECT_NEAR(lu.J_upper[1], 1 + (0.5 + 0.5 * 0.034166 / 0.084166) * 5, 1e-4);
+    EXPECT_NEAR(lu.J_upper[1], 4.51, 0.01);
+    EXPECT_EQ(lu.J_upper[2], 1000.0f);
+    EXPECT_EQ(lu.IMAT, zov::physics::IMAT_of_ZA(71, 174));
+
+    // Every record: states within 1..N_states ordered by rising spin, ground state among them.
+    for (int64_t k = 1; k <= Tables.N_Iso; ++k) {
+        const Isomer_Rec& r = Tables.IsoTab(k);
+        ASSERT_EQ(r.IMAT, Tables.Iso_GS_List(k));
+        ASSERT_GE(r.N_states, 2) << "record " << k;
+        bool has_ground = false;
+        for (int64_t m = 1; m <= r.N_states; ++m) {
+            if (r.I_ISO[m] == 0) has_ground = true;
+            if (m > 1) {
+                ASSERT_LE(r.J[m - 1], r.J[m]) << "record " << k;
+            }
+        }
+        EXPECT_TRUE(has_ground) << "record " << k;
+    }
+}
+
+TEST_F(Built_In_Tables, Grids_Have_Their_Bounds_And_Empty_Values) {
+    struct Case {
+        const char* name;
+        const zov::support::Bounded_array<float>* grid;
+        int64_t n_max;
+    };
+    const Case cases[] = {{"BEldmTF", &Tables.BEldmTF, 203},
+                          {"BEexp", &Tables.BEexp, 203},
+                          {"Beta_gs", &Tables.Beta_gs, 236},
+                          {"ShellMO", &Tables.ShellMO, 203}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.grid->Dims(), 2);
+        EXPECT_EQ(c.grid->LBound(1), 0);
+        EXPECT_EQ(c.grid->UBound(1), c.n_max);
+        EXPECT_EQ(c.grid->LBound(2), 0);
+        EXPECT_EQ(c.grid->UBound(2), 136);
+    }
+    for (int64_t z = 0; z <= 136; ++z) {
+        EXPECT_EQ(Tables.BEldmTF(0, z), 0.0f);
+        EXPECT_EQ(Tables.ShellMO(0, z), 0.0f);
+    }
+    for (int64_t n = 0; n <= 203; ++n) {
+        EXPECT_EQ(Tables.BEldmTF(n, 0), 0.0f);
+        EXPECT_EQ(Tables.ShellMO(n, 0), 0.0f);
+    }
+    // No experimental mass beyond the heaviest elements measured.
+    EXPECT_EQ(Tables.BEexp(180, 130), zov::params::BEexp_Absent);
+    EXPECT_EQ(Tables.Beta_gs(236, 0), 0.0f);
+}
+
+TEST_F(Built_In_Tables, Experimental_Masses_Agree_With_The_Nuclide_Mass_Excesses) {
+    // -BE = mass excess - Z M(1H) - N M(n): both tables come from the same evaluation.
+    int64_t compared = 0;
+    for (int64_t i = 1; i <= Tables.N_MAT; ++i) {
+        const NucTab_Rec& r = Tables.NucTab(i);
+        if (r.I_ISO != 0) continue;
+        const int64_t n = r.A - r.Z;
+        const double be = r.Mass_excess / 1000.0 - r.Z * 7.288971064 - n * 8.0713181;
+        ASSERT_GT(Tables.BEexp(n, r.Z), zov::params::BEexp_Present) << "Z=" << r.Z << " A=" << r.A;
+        ASSERT_NEAR(Tables.BEexp(n, r.Z), be, 2e-4) << "Z=" << r.Z << " A=" << r.A;
+        ++compared;
+    }
+    EXPECT_GT(compared, 3000);
+    EXPECT_NEAR(Tables.BEexp(2, 2), -28.2957, 1e-3);  // the alpha particle
+}
+
+TEST_F(Built_In_Tables, Liquid_Drop_Grid_Is_The_Formula_Where_The_Model_Table_Has_No_Nucleus) {
+    // The nuclei of the macroscopic model are those of the deformation table.
+    std::set<std::pair<int64_t, int64_t>> model;
+    auto& rd = zov::support::Data_Reader;
+    ASSERT_TRUE(rd.Restore("Beta_gs"));
+    for (;;) {
+        const int64_t z = rd.Read_Int();
+        const int64_t n = rd.Read_Int();
+        if (z < 0) break;
+        rd.Read_Double();
+        rd.Read_Double();
+        model.emplace(n, z);
+    }
+    // Everywhere else the grid holds the program's own liquid drop at zero deformation,
+    // value for value.
+    int64_t compared = 0;
+    for (int64_t n = 1; n <= 203; ++n) {
+        for (int64_t z = 1; z <= 136; ++z) {
+            if (model.count({n, z}) != 0) continue;
+            ASSERT_EQ(Tables.BEldmTF(n, z),
+                      zov::physics::E_LD(static_cast<float>(z), static_cast<float>(n + z), 0.0f))
+                << "N=" << n << " Z=" << z;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 15000);
+    // Where the model has the nucleus, its macroscopic mass is close to the liquid drop.
+    for (int64_t z = 20; z <= 110; z += 10) {
+        const int64_t n = z * 3 / 2;
+        ASSERT_NE(Tables.ShellMO(n, z), 0.0f);
+        EXPECT_NEAR(Tables.BEldmTF(n, z),
+                    zov::physics::E_LD(static_cast<float>(z), static_cast<float>(n + z), 0.0f), 20.0)
+            << "N=" << n << " Z=" << z;
+    }
+}
+
+TEST_F(Built_In_Tables, Deformations_And_Shell_Effects_Of_Known_Nuclei) {
+    // Doubly magic Pb-208 is spherical with a deep shell minimum; U-238 is deformed.
+    EXPECT_NEAR(Tables.Beta_gs(126, 82), 0.0f, 0.01);
+    EXPECT_LT(Tables.ShellMO(126, 82), -10.0f);
+    EXPECT_GT(Tables.Beta_gs(146, 92), 0.2f);
+    EXPECT_LT(Tables.ShellMO(146, 92), 0.0f);
+}
+
+TEST_F(Built_In_Tables, Element_Symbols_Are_Read_Once) {
+    auto& s = Tables.ElementSymbol;
+    EXPECT_EQ(s(1), "H");
+    EXPECT_EQ(s(2), "He");
+    EXPECT_EQ(s(92), "U");
+    EXPECT_EQ(s(111), "Rg");
+    EXPECT_EQ(s(112), "112");
+    EXPECT_EQ(s(120), "120");
+    EXPECT_EQ(s(0), "");
+
+    // A second cycle reads them no more, the grids again.
+    s(92) = "changed";
+    Tables.ShellMO(146, 92) = 99.0f;
+    zov::params::Create_Mass_Grids();
+    zov::params::Load_Mass_Tables();
+    EXPECT_EQ(s(92), "changed");
+    EXPECT_LT(Tables.ShellMO(146, 92), 0.0f);
+    // When element 1 is not "H" they are read again.
+    s(1) = "";
+    zov::params::Load_Mass_Tables();
+    EXPECT_EQ(s(92), "U");
+}
+
+TEST(Mass_Grids, Created_Zero_And_Loaded_Also_When_Not_Created) {
+    Tables = {};
+    zov::params::Create_Mass_Grids();
+    EXPECT_EQ(Tables.BEexp(143, 92), 0.0f);
+    EXPECT_EQ(Tables.Beta_gs.Size(), 237u * 137u);
+    Tables = {};
+    zov::params::Load_Mass_Tables();  // grids missing: they are created first
+    EXPECT_GT(Tables.BEexp(143, 92), zov::params::BEexp_Present);
+    EXPECT_EQ(Tables.BEexp.UBound(1), 203);
+    Tables = {};
+}
+
+// ---------------------------------------------------------------- small tables
+
+class Small_Nuclide_Table : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Tables = {};
+        zov::physics::Nuclide_Lookup = {};
+    }
+    void TearDown() override {
+        Tables = {};
+        zov::platform::Console_Use_Real();
+    }
+};
+
+TEST_F(Small_Nuclide_Table, Counts_Isomers_And_Orders_States) {
+    zov::params::Build_Nuclide_Tables({
+        Row(1, 1, 0, 0.5f),
+        // ground state spin 3, isomers 1 and 2 with spins 5 and 0
+        Row(10, 20, 0, 3.0f), Row(10, 20, 1, 5.0f, 0.2f), Row(10, 20, 2, 0.0f, 0.3f),
+        // six isomer rows
+        Row(20, 40, 0, 0.0f), Row(20, 40, 1, 1.0f, 0.1f), Row(20, 40, 2, 2.0f, 0.2f),
+        Row(20, 40, 3, 3.0f, 0.3f), Row(20, 40, 4, 4.0f, 0.4f), Row(20, 40, 5, 5.0f, 0.5f),
+        Row(20, 40, 6, 6.0f, 0.6f),
+        // equal spins keep their table order; the limit between them is 1000
+        Row(30, 60, 0, 2.0f, 0.0f, "t=a"), Row(30, 60, 1, 2.0f, 0.5f, "t=b"),
+        // a spin of 2.25 is not placed; spins above 1000 or negative become 0
+        Row(40, 80, 0, 2.25f), Row(40, 80, 1, 1001.0f, 0.1f), Row(50, 90, 0, -1.0f),
+    });
+    using zov::physics::N_Isomers;
+    EXPECT_EQ(Tables.N_MAT, 16);
+    EXPECT_EQ(N_Isomers(2), 2);
+    EXPECT_EQ(N_Isomers(5), 4);
+    EXPECT_EQ(N_Isomers(12), 1);
+    EXPECT_EQ(N_Isomers(1), 0);
+    EXPECT_EQ(N_Isomers(16), 0);
+    EXPECT_EQ(N_Isomers(17), 0);
+    EXPECT_EQ(N_Isomers(0), 0);
+    EXPECT_EQ(N_Isomers(-3), 0);
+    EXPECT_EQ(Tables.NucTab(15).J, 0.0f);
+    EXPECT_EQ(Tables.NucTab(16).J, 0.0f);
+
+    ASSERT_EQ(Tables.N_Iso, 4);
+    const Isomer_Rec& ne = Record_Of(10, 20);
+    ASSERT_EQ(ne.N_states, 3);
+    EXPECT_EQ(ne.I_ISO[1], 2);
+    EXPECT_EQ(ne.I_ISO[2], 0);
+    EXPECT_EQ(ne.I_ISO[3], 1);
+    EXPECT_EQ(ne.J[1], 0.0f);
+    EXPECT_EQ(ne.Eexc[3], 0.2f);
+    // From spin 0 at 0.3 MeV down to spin 3 at 0: the limit moves towards the lower spin.
+    EXPECT_LT(ne.J_upper[1], 1.5f);
+    EXPECT_GT(ne.J_upper[1], 0.0f);
+    EXPECT_EQ(ne.J_upper[3], 1000.0f);
+
+    EXPECT_EQ(Record_Of(20, 40).N_states, 5);  // at most four isomers are looked at
+
+    const Isomer_Rec& zn = Record_Of(30, 60);
+    EXPECT_EQ(zn.Half_life[1], "t=a");
+    EXPECT_EQ(zn.Half_life[2], "t=b");
+    EXPECT_EQ(zn.J_upper[1], 1000.0f);
+    // Equal level energies put the limit half-way between the spins.
+    zov::params::Build_Nuclide_Tables({Row(5, 10, 0, 1.0f, 0.0f), Row(5, 10, 1, 4.0f, 0.0f)});
+    EXPECT_FLOAT_EQ(Record_Of(5, 10).J_upper[1], 2.5f);
+}
+
+TEST_F(Small_Nuclide_Table, A_State_With_A_Spin_Between_The_Steps_Is_Not_Placed) {
+    zov::params::Build_Nuclide_Tables({Row(40, 80, 0, 2.25f), Row(40, 80, 1, 3.0f, 0.1f)});
+    const Isomer_Rec& zr = Record_Of(40, 80);
+    EXPECT_EQ(zr.N_states, 2);
+    EXPECT_EQ(zr.J[1], 3.0f);
+    EXPECT_EQ(zr.I_ISO[1], 1);
+    EXPECT_EQ(zr.J[2], 0.0f);  // left empty
+}
+
+TEST_F(Small_Nuclide_Table, An_Isomer_Number_Outside_0_To_9_Stops_After_A_Key) {
+    for (int64_t bad : {10, -1}) {
+        zov::platform::Console_Use_Script({"key"});
+        try {
+            zov::params::Build_Nuclide_Tables({Row(1, 1, 0, 0.5f), Row(1, 1, bad, 0.5f)});
+            ADD_FAILURE() << "no stop for isomer number " << bad;
+        } catch (const zov::shell::Program_Stop& stop) {
+            EXPECT_EQ(stop.exit_status, 1);
+        }
+        EXPECT_EQ(zov::platform::Console_Captured(), "<E> Error in NucProp\nZOV stopped.\n");
+        EXPECT_EQ(zov::platform::Console_Script_Left(), 0u);
+    }
+}
+
+}  // namespace
