@@ -24,8 +24,8 @@ std::string Isomer_Part(int64_t emode, int64_t i_iso);
 std::string Option_Part(int64_t emode, float energy);
 
 // The run name of a system (of a pair when two_systems is set).
-std::string Run_Name_Of(int64_t z, int64_t a, bool two_systems, int64_t z2, int64_t a2,
-                        int64_t emode, int64_t i_iso, float energy, int64_t i_mode_selected);
+std::string Run_Name_Of(int64_t z, int64_t a, bool two_systems, int64_t z2, int64_t a2, int64_t emode,
+                        int64_t i_iso, float energy, int64_t i_mode_selected);
 
 // The energy-point name of a point at `energy`.
 std::string Point_Name_Of(int64_t z, int64_t a, int64_t emode, int64_t i_iso, float energy,
@@ -42,16 +42,15 @@ bool LMD_Name_Is_Safe(const std::string& name);
 // Number of energy points of a batch system with the energy option `option` (as typed, upper
 // case; its first two letters decide) and an energy list of n energies. Interactive systems
 // always have one point.
-int64_t Number_Of_Energy_Points(std::string_view option, int64_t n, bool out_endf,
-                                bool out_random);
+int64_t Number_Of_Energy_Points(std::string_view option, int64_t n, bool out_endf, bool out_random);
 
 // What one energy point of a batch system uses.
 struct Energy_Point_Choice {
-  float Energy = 0.0f;       // single, MeV
-  bool Set_Spin = false;     // Spin is the point's spin (EB, GS, ISx, FC)
-  float Spin = 0.0f;         // single, hbar
-  bool Set_Err = false;      // Err is the point's uncertainty flag (EN with ENDF-6 output)
-  bool Err = false;
+    float Energy = 0.0f;    // single, MeV
+    bool Set_Spin = false;  // Spin is the point's spin (EB, GS, ISx, FC)
+    float Spin = 0.0f;      // single, hbar
+    bool Set_Err = false;   // Err is the point's uncertainty flag (EN with ENDF-6 output)
+    bool Err = false;
 };
 
 // The choice for point i of n_points of a batch system. e_list / j_list are the energy list
@@ -59,8 +58,7 @@ struct Energy_Point_Choice {
 // e_last its first and last energy.
 Energy_Point_Choice Energy_Point_Of(int64_t emode, bool out_endf, int64_t i, int64_t n_points,
                                     const support::Bounded_array<float>& e_list,
-                                    const support::Bounded_array<float>& j_list, float e_first,
-                                    float e_last);
+                                    const support::Bounded_array<float>& j_list, float e_first, float e_last);
 
 // Forms Run_Name_Short, Run_Name (first member of a pair only), Result_File and, in
 // interactive mode, the list-mode file name, from the run state.

@@ -1,0 +1,458 @@
+#include "shell/program.h"
+
+#include <algorithm>
+#include <array>
+
+#include "params/parameters.h"
+#include "platform/clock.h"
+#include "platform/command.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "shell/dialog.h"
+#include "shell/run_names.h"
+#include "shell/run_state.h"
+#include "shell/stops.h"
+#include "support/line_writer.h"
+#include "support/random.h"
+#include "support/text.h"
+
+// Subsystems that join the loops as they are built: each call below is guarded by the
+// presence of its header, so the loops can be walked before every step exists.
+#if __has_include("params/param_files.h")
+#include "params/param_files.h"
+#define ZOV_HAVE_PARAM_FILES 1
+#endif
+#if __has_include("params/tables.h")
+#include "params/tables.h"
+#define ZOV_HAVE_TABLES 1
+#endif
+#if __has_include("analyzers/analyzer_table.h")
+#include "analyzers/analyzer_table.h"
+#define ZOV_HAVE_ANALYZERS 1
+#endif
+#if __has_include("accum/accumulators.h")
+#include "accum/accumulators.h"
+#define ZOV_HAVE_ACCUMULATORS 1
+#endif
+#if __has_include("shell/batch.h") && __has_include("shell/processes.h")
+#include "shell/batch.h"
+#include "shell/processes.h"
+#define ZOV_HAVE_BATCH 1
+#endif
+
+#ifndef ZOV_VERSION
+#define ZOV_VERSION "0"
+#endif
+
+namespace zov::shell {
+
+using platform::Console_Line;
+using support::Line;
+using support::Text_Of;
+
+namespace {
+
+// The graphics window of the display (opened by the plot loop); closing it returns to the
+// text console. (Empty step until the graphics window exists.)
+void Close_Graphics_Window() {}
+
+// Pause of 4 s before the window of a finished calculation is closed (a key does not
+// shorten it).
+void Pause_And_Close_Window() {
+    platform::Sleep_Seconds(4.0);
+    Close_Graphics_Window();
+}
+
+void Wait_Time_Slot() {
+    if (Run.Batch_Mode) support::Wait_for_time_slot(Run.I_thread, Run.I_thread_max);
+}
+
+// Sets the nominal parameters to their defaults; the user's own parameter file, when asked
+// for, is applied again on top.
+void Reset_Parameters() {
+    params::Set_Parameter_Defaults();
+#ifdef ZOV_HAVE_PARAM_FILES
+    params::Apply_My_Parameters();
+#endif
+}
+
+// Reads Fitpar.dat when it exists (start-up and the head of every fit iteration).
+void Read_Fit_Parameters() {
+    if (!platform::File_Can_Read("Fitpar.dat")) return;
+#ifdef ZOV_HAVE_PARAM_FILES
+    params::Read_Parameter_File("Fitpar.dat");
+    params::Apply_My_Parameters();
+#endif
+}
+
+// The lists of a fit iteration: input files, energy list, excitation-energy tables.
+void Erase_Iteration_Lists() {
+#ifdef ZOV_HAVE_BATCH
+    Clear_Batch_Lists();
+#endif
+    // (The excitation-energy table of the entrance channel: empty step until it exists.)
+}
+
+// Step C5: the options of a new cycle.
+void Reset_Cycle_Options() {
+    Run.Fenhance = 0.0;
+    Run.Out_PTB = Run.Out_Cov = Run.Out_Cor = false;
+    Run.Plot_On = true;
+    Run.LMD_Col_Z = Run.LMD_Col_Z2 = false;
+    Run.LMD_Col_A1sci = Run.LMD_Col_A2sci = false;
+    Run.LMD_Col_A1post = Run.LMD_Col_A2post = false;
+    Run.LMD_Col_I1 = Run.LMD_Col_I2 = false;
+    Run.LMD_Col_Elab = Run.LMD_Col_Eexc = false;
+    Run.LMD_Col_n1 = Run.LMD_Col_n2 = false;
+    Run.LMD_Col_TKEpre = Run.LMD_Col_TKEpost = false;
+    Run.LMD_Col_Efis = false;
+    Run.LMD_Neutrons = Run.LMD_Gammas = false;
+    Run.File_Espec1.clear();
+    Run.File_Espec2.clear();
+    // (The compound-nucleus energies of the last run: empty step until the entrance channel
+    // exists. The control-file names are constants of the batch processes.)
+}
+
+// Step F2: the bookkeeping of the last fit iteration, in the fit log of this process.
+void Fit_Bookkeeping() {
+    const int64_t log = platform::File_Free_Number();
+    platform::File_Open(log, "tmp/Fitlog" + Text_Of(Run.I_thread) + ".dat", platform::File_Mode::Append);
+    platform::File_Line(log, (Line("Total Chisqr value: ") << Run.Chisqr_Fit_present).str());
+    if (Run.Chisqr_Fit_present > 0 && static_cast<double>(Run.Chisqr_Fit_min) > Run.Chisqr_Fit_present) {
+        Run.Chisqr_Fit_min = static_cast<float>(Run.Chisqr_Fit_present);
+        platform::File_Line(log, "New improved set of fit parameters found and stored in Fitpar.dat.");
+        if (Run.D_Par_Fac > 0.03f) {
+            Run.D_Par_Fac = Run.D_Par_Fac * 0.9f;
+            platform::File_Line(log, "Amplitude of parameter variation is reduced by factor 0.9.");
+        } else {
+            platform::File_Line(log, "Amplitude of parameter variation reached lower limit.");
+        }
+        platform::File_Line(log, (Line("New value of D_Par_Fac: ") << Run.D_Par_Fac).str());
+#ifdef ZOV_HAVE_PARAM_FILES
+        params::Append_Fit_Parameters();
+        params::Write_Parameter_Update();
+#endif
+        if (platform::Run_Command("cp -r GRAF BestFit") == 0) {
+            Console_Line(".grf files copied to BestFit/GRAF");
+        }
+        if (platform::Run_Command("cd BestFit/GRAF/ && todos *") == 0) {
+            Console_Line(".grf files in BestFit/GRAF converted to Windows format.");
+        }
+    }
+    platform::File_Close(log);
+}
+
+// Steps P0 to P4: the parameter sets of one energy point. Returns after the last one.
+void Parameter_Set_Loop() {
+    Run.Perturbed_Run = Run.Err_Analysis;
+    for (;;) {
+        // P1: one calculation. Steps of subsystems still to be built are empty steps:
+        //  1. clear the result arrays, write the list-mode header;
+        //  2. number of events, N_Sets and the parameter set of this calculation;
+        //  3. the events;
+        //  4. close the list-mode file, take the output lock (batch), open the results file,
+        //     mean-value curves;
+#ifdef ZOV_HAVE_BATCH
+        if (Run.Batch_Mode) Take_Output_Lock();
+#endif
+            //  5. sums over perturbed sets / spreads, covariances and correlations;
+            //  6. the XML document of the calculation;
+            //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files;
+            //  8. the chi-square section (nominal calculation outside fit mode);
+            //  9. comments, closing elements, external yields;
+            // 10. close the results file; analyzer dumps of the nominal calculation;
+            // 11. give the output lock back (batch).
+#ifdef ZOV_HAVE_BATCH
+        if (Run.Batch_Mode) Release_Output_Lock();
+#endif
+
+        // P2
+        if (Run.Fit_Mode) {
+            // The fit comparison (empty step until it exists) ends the energy point.
+            return;
+        }
+        // An interactive run without display ends right after the nominal calculation of its
+        // (last) system; the first member of a pair goes on to the second.
+        if (!Run.Batch_Mode && !Run.Perturbed_Run && !Run.Repeat_Run && !Run.Plot_On &&
+            !(Run.Two_Systems && Run.I_Sys_Pair == 1)) {
+            Console_Line("");
+            throw Program_Stop{0, ""};
+        }
+        // (With the display on: the plot loop, an empty step until it exists.)
+
+        // P3
+        if (!Run.Err_Analysis) return;
+        Run.I_Set = Run.I_Set + 1;
+        if (Run.I_Set == Run.N_Sets) Run.Perturbed_Run = false;
+        if (Run.I_Set > Run.N_Sets) return;
+        if (Run.Plot_On) Pause_And_Close_Window();
+        // (Erase the per-calculation arrays of the event generator: empty step.)
+    }
+}
+
+// Steps E1 to E4 and T1 for every energy point of the current system (member).
+void Energy_Point_Loop() {
+    for (Run.I_Energy = 1; Run.I_Energy <= Run.N_Energies; ++Run.I_Energy) {
+        // E1: the sums over the parameter sets of the point.
+#ifdef ZOV_HAVE_ACCUMULATORS
+        accum::Clear_Deviation_Sums();
+#endif
+        // (d_APOST, d_ZPOST and the sums arrays of the perturbed sets: empty step.)
+        Run.I_Set = 0;
+        // E2
+#ifdef ZOV_HAVE_BATCH
+        if (Run.Batch_Mode) Choose_Energy_Point(Batch.E_List, Batch.J_List);
+#endif
+        Form_Point_Name();
+        // E3: entrance channel, multi-chance quantities and pre-saddle cascade (empty step
+        // until they exist; an isomer missing from the nuclide table abandons the system).
+        // E4
+        Parameter_Set_Loop();
+        // T1
+        if (Run.Batch_Mode && Run.Plot_On) Pause_And_Close_Window();
+        // (Erase the per-calculation arrays, the entrance-channel arrays and the chance tables:
+        // empty step.)
+    }
+}
+
+// Steps B1 to B3 for system I_System. Returns false when the system is skipped.
+void Calculate_System() {
+    // B1
+    if (Run.Batch_Mode) {
+#ifdef ZOV_HAVE_BATCH
+        Take_System(Run.I_System);
+        Wait_Time_Slot();
+        Claim_System();
+        if (Processes.Skip_System != 0) return;
+        Decode_Energy_Option();
+#endif
+    }
+    // B2
+    Run.N_Sys_Pair = Run.Two_Systems ? 2 : 1;
+    // B3
+    for (Run.I_Sys_Pair = 1; Run.I_Sys_Pair <= Run.N_Sys_Pair; ++Run.I_Sys_Pair) {
+        if (Run.I_Sys_Pair == 2) {
+            if (Run.Plot_On) Close_Graphics_Window();
+            Run.Z_CN = Run.Z_CN2;
+            Run.A_CN = Run.A_CN2;
+            Run.Energy = Run.E_CN2;
+        }
+        if (Run.Batch_Mode) Run.Local_Switch = Run.Local_Switch_Opt;
+        if (!Run.Fit_Mode) Reset_Parameters();
+        // B3.4: compound-nucleus report and the stop of an unbound nucleus (empty step until
+        // the entrance channel exists; it abandons the system).
+        Form_Run_Name();
+        Energy_Point_Loop();
+    }
+}
+
+// Steps F7.1 to F7.3 for input file I_Input_File.
+void Input_File_Pass() {
+    if (Run.N_Input_Files > 0) {
+#ifdef ZOV_HAVE_BATCH
+        Read_Input_File(Run.I_Input_File);
+        Run.Fenhance = Batch.Fenhance_In;
+#endif
+    } else {
+        // Interactive, or a file.in that names no input file: no batch systems.
+        if (Run.Batch_Mode) Run.N_Systems = 0;
+        Run.Batch_Mode = false;
+        Run.E_first = Run.E_last = Run.Energy;
+    }
+    Wait_Time_Slot();
+    for (Run.I_System = 1; Run.I_System <= Run.N_Systems; ++Run.I_System) {
+        try {
+            Calculate_System();
+        } catch (const Abandon_System&) {
+            // Batch mode goes on with the next system; an interactive cycle returns to the dialog.
+            if (!Run.Batch_Mode) throw;
+        }
+    }
+}
+
+// Steps C8 and F1 to F8: the fit loop (one iteration outside fit mode).
+void Fit_Loop() {
+    Run.Chisqr_Fit_min = 1e10f;
+    Run.I_Fit_Set = 0;
+    Run.Chisqr_Fit_present = 0;
+    for (;;) {
+        // F1
+        Run.Fit_First = true;
+        Wait_Time_Slot();
+        // F2
+        if (Run.Fit_Mode && Run.I_Fit_Set > 0) Fit_Bookkeeping();
+        // F3
+        Read_Fit_Parameters();
+        // F4 (the variation widths of the perturbed parameters: empty step until they exist)
+        Run.I_Fit_Set = Run.I_Fit_Set + 1;
+        // F5
+        if (Run.Batch_Mode) {
+            Run.Local_Switch = "localoff";
+        } else {
+            if (Run.Err_Analysis && Run.Z_CN > 106 && Run.Z_CN <= 120) {
+                Console_Line(" ");
+                Console_Line("***********************************************");
+                Console_Line(" Uncertainty estimates are doubtful for Z>106! ");
+                Console_Line("***********************************************");
+                Console_Line(" ");
+            }
+            Run.N_Energies = 1;
+            Run.N_Systems = 1;
+        }
+        // F6
+        Erase_Iteration_Lists();
+        Run.N_Input_Files = 0;
+#ifdef ZOV_HAVE_BATCH
+        if (Run.Batch_Mode) Read_Batch_List();
+#endif
+        // F7
+        const int64_t n_files = std::max<int64_t>(Run.N_Input_Files, 1);
+        for (Run.I_Input_File = 1; Run.I_Input_File <= n_files; ++Run.I_Input_File) {
+            Input_File_Pass();
+        }
+        // F8
+        if (!Run.Fit_Mode) return;
+        if (Run.NITER > 0 && Run.I_Fit_Set == Run.NITER) return;
+        Erase_Iteration_Lists();
+    }
+}
+
+// Step X1 for an interactive cycle: the key that ends it. On a terminal the keyboard is
+// polled every 1 ms; otherwise one input line is read and its first character is the key.
+// When the input has ended no key can come: the program stops.
+std::string Wait_End_Key() {
+    if (platform::Console_Input_Is_Terminal()) {
+        for (;;) {
+            const int key = platform::Console_Key_Poll();
+            if (key != 0) return std::string(1, static_cast<char>(key));
+            platform::Sleep_Seconds(0.001);
+        }
+    }
+    std::string line;
+    if (!platform::Console_Read_Line("", line)) Stop_Program(1, "<S> End of input.");
+    return line.substr(0, std::min<size_t>(line.size(), 1));
+}
+
+}  // namespace
+
+std::string Banner_Box_Line(const std::string& text) {
+    const std::string t = text.substr(0, 72);
+    const size_t left = (72 - t.size()) / 2;
+    return "   *" + std::string(left, ' ') + t + std::string(72 - left - t.size(), ' ') + "*";
+}
+
+void Print_Banner() {
+    const std::string frame = "   " + std::string(74, '*');
+    Console_Line(" ");
+    Console_Line(frame);
+    Console_Line(Banner_Box_Line("ZOV - nuclear fission simulated event by event"));
+    Console_Line("   *                                 Z O V                                  *");
+    Console_Line("   *                           Version " + Run.Version + "                             *");
+    Console_Line(Banner_Box_Line(std::string("Program ZOV ") + ZOV_VERSION + ", 2026"));
+    Console_Line(Banner_Box_Line("(c) the ZOV developers"));
+    Console_Line(Banner_Box_Line("Fission yields, prompt neutrons and gammas from a Monte-Carlo model"));
+    Console_Line(frame);
+    Console_Line(" ");
+}
+
+void Make_Working_Folders() {
+    static const std::array<const char*, 7> folders = {"ctl",  "out",     "tmp",     "dmp",
+                                                       "GRAF", "BestFit", "External"};
+    for (const char* folder : folders) {
+        if (platform::Folder_Exists(folder)) continue;
+        if (!platform::Make_Folder(folder) && !platform::Folder_Exists(folder)) {
+            Stop_Program(1, std::string("<E> Cannot create the subfolder /") + folder + ".");
+        }
+        if (std::string(folder) == "External") {
+            Console_Line("Subfolder /External created for evtl. input of external yields into ZOV.");
+            Console_Line("See README.txt file for details!");
+        } else {
+            Console_Line(std::string("Subfolder /") + folder + " created for output of ZOV.");
+        }
+    }
+}
+
+void Start_Up() {
+    // S1 and S4: the run state with its start values (Version among them).
+    Run = Run_State{};
+    // S2, S3
+    Print_Banner();
+    Make_Working_Folders();
+    // S5 to S7
+    params::Set_Parameter_Defaults();
+    Read_Fit_Parameters();
+#ifdef ZOV_HAVE_PARAM_FILES
+    params::Write_Parameter_Update();
+#endif
+    // S8
+#ifdef ZOV_HAVE_TABLES
+    params::Load_Nuclide_Tables();
+#endif
+}
+
+bool Run_Cycle() {
+    // C1
+    Run.Supp_compact = true;
+    // C2
+#ifdef ZOV_HAVE_ANALYZERS
+    analyzers::Declare_Analyzers();
+#endif
+    // C3 (the per-event lists and the per-set parameter memories: empty steps until they
+    // exist)
+    support::Seed_Rnd_From_Clock();
+    // C4
+#ifdef ZOV_HAVE_TABLES
+    params::Load_Mass_Tables();
+#endif
+    // C5
+    Reset_Cycle_Options();
+    // C6
+    if (platform::File_Can_Read("file.in")) {
+#ifdef ZOV_HAVE_BATCH
+        Run.Batch_Mode = true;
+        Claim_Process_Number();
+#else
+        Stop_Program(1, "<E> Batch input from file.in is not available in this version of ZOV.");
+#endif
+    }
+    // C7 (a return to the dialog comes back here) and C8 with the fit loop.
+    for (;;) {
+        Run.Spin_Input = 0.0f;
+        if (!Run.Batch_Mode) Run_Dialog();
+        try {
+            Fit_Loop();
+            break;
+        } catch (const Abandon_System&) {
+            Erase_Iteration_Lists();
+        }
+    }
+    // X1
+    if (Run.Batch_Mode) {
+        Run.Answer_End = "Q";
+    } else {
+        Run.Answer_End = Wait_End_Key();
+    }
+    // X2
+    if (Run.Plot_On) Close_Graphics_Window();
+    // X3
+    if (support::Upper(Run.Answer_End) == "Q") {
+        if (Run.Batch_Mode) {
+            Console_Line("ZOV is terminated.");
+            Console_Line("Press ENTER to close this window!");
+            platform::Console_Wait_Key();
+        }
+        return true;
+    }
+    // X4
+    Run.I_Set = 0;
+    Erase_Iteration_Lists();
+    return false;
+}
+
+void Run_Program() {
+    Start_Up();
+    while (!Run_Cycle()) {
+    }
+}
+
+}  // namespace zov::shell

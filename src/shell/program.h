@@ -1,0 +1,40 @@
+// The program shell: start-up, the cycles with their dialog or batch input, and the nested
+// loops over fit iterations, input files, systems, the members of a system pair, energy
+// points and parameter sets, down to one calculation per pass of the innermost loop.
+//
+// The program ends by returning from Run_Program (normal end) or by a thrown Program_Stop
+// (shell/stops.h), whose exit status main returns. A system that cannot be calculated is
+// given up by a thrown Abandon_System: batch mode goes on with the next system, an
+// interactive cycle returns to the dialog.
+//
+// Batch mode plugs in through shell/batch.h and shell/processes.h (batch list and input
+// files, process numbers, system claims, output lock); a build without them refuses a
+// working directory that holds file.in.
+#pragma once
+
+#include <string>
+
+namespace zov::shell {
+
+// The whole program: start-up, then cycles until one ends the program.
+void Run_Program();
+
+// Start-up, once per program run: version, banner, working folders, run-state start values,
+// model parameters and nuclide tables.
+void Start_Up();
+
+// The banner (a blank line, the 77-column box, a blank line).
+void Print_Banner();
+
+// Creates each missing working folder (ctl, out, tmp, dmp, GRAF, BestFit, External) and
+// announces it. A folder that cannot be created stops the program.
+void Make_Working_Folders();
+
+// One cycle: input, the loops, and the end-of-cycle decision. Returns true when the program
+// is to end, false when a new cycle follows.
+bool Run_Cycle();
+
+// The boxed banner line: "   *", the text centred in 72 columns, "*".
+std::string Banner_Box_Line(const std::string& text);
+
+}  // namespace zov::shell

@@ -1,0 +1,175 @@
+// Whole-program runs of the real executable in a fresh working folder, with the console
+// input given as a script on standard input.
+//
+// The transcript of the standard run is compared with the reference in
+// tests/e2e/golden/interactive_standard.txt (lines with a date masked). After an intended
+// change of the console output, rerun with ZOV_UPDATE_GOLDEN=1 in the environment to write
+// the new reference, and review the diff before committing it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const Folders[] = {"ctl", "out", "tmp", "dmp", "GRAF", "BestFit", "External"};
+
+std::string Read_File(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Write_File(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+bool Is_Folder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Dates ("dd.mm.yyyy") and clock times vary from run to run.
+std::string Mask_Dates(const std::string& text) {
+    static const std::regex date(R"(\d\d\.\d\d\.\d\d\d\d(, \d\d:\d\d:\d\d)?)");
+    return std::regex_replace(text, date, "<date>");
+}
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+struct Program_Run : ::testing::Test {
+    std::string dir;
+
+    void SetUp() override {
+        std::string templ = ::testing::TempDir() + "zov_e2e_XXXXXX";
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+    }
+    void TearDown() override {
+        if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    // Runs the program in `dir` with the lines as standard input.
+    Result Start(const std::vector<std::string>& input_lines) {
+        std::string input;
+        for (const std::string& l : input_lines) input += l + "\n";
+        Write_File(dir + "/stdin.txt", input);
+        const std::string cmd = "cd '" + dir + "' && '" + ZOV_EXE + "' < stdin.txt > stdout.txt 2>&1";
+        const int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.output = Read_File(dir + "/stdout.txt");
+        std::remove((dir + "/stdin.txt").c_str());
+        std::remove((dir + "/stdout.txt").c_str());
+        return r;
+    }
+};
+
+// 92/236, option GS at 0 MeV, defaults elsewhere (display on).
+std::vector<std::string> Standard_Answers() {
+    return {"", "92,236", "GS", "0", "", "", "", "", "", "", "", "", ""};
+}
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& more) {
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+// The transcript without the announcements of created folders.
+std::string Without_Folder_Messages(const std::string& text) {
+    std::string out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("Subfolder /", 0) == 0 || line == "See README.txt file for details!") continue;
+        out += line + "\n";
+    }
+    return out;
+}
+
+TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
+    const Result first = Start(With(Standard_Answers(), {"Q"}));
+    EXPECT_EQ(first.status, 0) << first.output;
+    for (const char* f : Folders) EXPECT_TRUE(Is_Folder(dir + "/" + f)) << f;
+
+    const std::string golden_path = std::string(ZOV_TEST_DIR) + "/golden/interactive_standard.txt";
+    const std::string actual = Mask_Dates(first.output);
+    if (std::getenv("ZOV_UPDATE_GOLDEN") != nullptr) {
+        Write_File(golden_path, actual);
+    }
+    const std::string golden = Read_File(golden_path);
+    if (actual != golden) {
+        Write_File(dir + "/actual.txt", actual);
+        const std::string diff = "diff -u '" + golden_path + "' '" + dir + "/actual.txt'";
+        std::system(diff.c_str());
+    }
+    EXPECT_EQ(actual, golden) << "transcript differs from " << golden_path;
+
+    // A second start finds every folder and announces none.
+    const Result second = Start(With(Standard_Answers(), {"q"}));
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output.find("Subfolder /"), std::string::npos);
+    EXPECT_EQ(Mask_Dates(second.output), Without_Folder_Messages(actual));
+}
+
+TEST_F(Program_Run, Without_Display_The_Program_Ends_After_The_Calculation) {
+    std::vector<std::string> answers = Standard_Answers();
+    answers[11] = "n";   // display
+    answers.pop_back();  // no data-source question without display
+    const Result r = Start(answers);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("End of input"), std::string::npos) << r.output;
+    // The last answer read is the display question; a blank line ends the run.
+    const std::string tail = "Show display of mass distributions [y/n]? Default = yes: ?  \n";
+    ASSERT_GE(r.output.size(), tail.size() + 1);
+    EXPECT_NE(r.output.find(tail), std::string::npos);
+    EXPECT_EQ(r.output.substr(r.output.size() - 1), "\n");
+}
+
+TEST_F(Program_Run, A_Key_Other_Than_Q_Starts_A_New_Cycle) {
+    const Result r = Start(With(With(Standard_Answers(), {"x"}), With(Standard_Answers(), {"Q"})));
+    EXPECT_EQ(r.status, 0) << r.output;
+    size_t dialogs = 0;
+    for (size_t p = r.output.find("INPUT DIALOG"); p != std::string::npos;
+         p = r.output.find("INPUT DIALOG", p + 1))
+        ++dialogs;
+    EXPECT_EQ(dialogs, 2u);
+}
+
+TEST_F(Program_Run, Input_That_Ends_Stops_With_Status_1) {
+    // At the end of the cycle no key can come any more.
+    Result r = Start(Standard_Answers());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("<S> End of input.\n"), std::string::npos) << r.output;
+
+    // In the dialog: an option that would be asked forever.
+    r = Start({"", "92,236"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("Option  is not valid. Enter again!\n<S> End of input.\n"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(Program_Run, Working_Folder_That_Cannot_Take_A_Subfolder_Stops_With_Status_1) {
+    // A plain file named like a folder: the folder cannot be created.
+    Write_File(dir + "/tmp", "not a folder");
+    const Result r = Start(With(Standard_Answers(), {"Q"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("<E> Cannot create the subfolder /tmp."), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Subfolder /out created for output of ZOV."), std::string::npos);
+    EXPECT_EQ(r.output.find("Subfolder /tmp created"), std::string::npos);
+    EXPECT_FALSE(Is_Folder(dir + "/dmp"));
+}
+
+}  // namespace
