@@ -103,6 +103,8 @@ TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
     const Result first = Start(With(Standard_Answers(), {"Q"}));
     EXPECT_EQ(first.status, 0) << first.output;
     for (const char* f : Folders) EXPECT_TRUE(Is_Folder(dir + "/" + f)) << f;
+    // The parameter dump of the start-up.
+    EXPECT_NE(Read_File(dir + "/tmp/ParameterUpdate.dat").find("_P_DZ_Mean_S1"), std::string::npos);
 
     const std::string golden_path = std::string(ZOV_TEST_DIR) + "/golden/interactive_standard.txt";
     const std::string actual = Mask_Dates(first.output);
