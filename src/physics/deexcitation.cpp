@@ -94,6 +94,7 @@ void Prompt_Evap(int64_t I_frag, float& Z_out, float& A_out, float& E_io, Bounde
             }
 
             // Gamma competition.
+            bool gamma_emitted = false;
             if (support::Uniform_Rnd() < Gamma_g / (Gamma_n + Gamma_g)) {
                 ++k;
                 const float Eg = Egamma_Sample(Z, A, E);
@@ -107,18 +108,20 @@ void Prompt_Evap(int64_t I_frag, float& Z_out, float& A_out, float& E_io, Bounde
                     accum::Add_Egamma(b, 1.0);
                 }
                 E -= Eg;
+                gamma_emitted = true;
             }
             if (E - S.S_n <= Evaporation.E_stop_evap) break;
 
             // Neutron emission: kinetic energy drawn from the evaporation spectrum, with a
-            // correction for the temperature after emission at high energy.
+            // correction for the temperature after emission at high energy. The daughter's
+            // temperature at E - S_u is the same for every try (computed once).
+            const float T2e = gamma_emitted ? T_Model(Z, A - 1.0f, E - S.S_u) : T2;
             float eps = 0.0f;
             bool accepted = false;
             for (int tries = 0; tries < 98 && !accepted; ++tries) {
-                const float T2e = T_Model(Z, A - 1.0f, E - S.S_u);
                 eps = support::Evap_Energy_Rnd(T2e, A - 1.0f);
-                const float T3 = T_Model(Z, A - 1.0f, E - eps - S.S_u);
                 if (E - eps - T2e > 5.0f) {
+                    const float T3 = T_Model(Z, A - 1.0f, E - eps - S.S_u);
                     const double r = support::Uniform_Rnd();
                     if (std::sqrt(std::exp(eps / T2e) / std::exp(eps / T3)) < r) continue;
                 }
