@@ -98,8 +98,11 @@ float Bump4(float x, float lo, float hi) {
 
 float Round_Sig(float x, int64_t n) {
     if (x == 0) return 0.0f;
-    // NaN and infinities have no significant digits: a NaN with the sign bit clear.
-    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
+    // No significant digits to keep. A NaN comes back with the sign bit clear; an infinity
+    // ends as 0 times infinity in the digit scaling, the processor's default NaN, whose
+    // sign bit is set.
+    if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
+    if (std::isinf(x)) return -std::numeric_limits<float>::quiet_NaN();
     const float s = (x < 0) ? -1.0f : 1.0f;
     const float a = std::fabs(x);
     const int64_t p = To_Int64(std::floor(static_cast<double>(Log_10(a))));

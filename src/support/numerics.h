@@ -37,7 +37,7 @@ float Erf_Bin(float x, float w, float dx);
 // and outside.
 float Bump4(float x, float lo, float hi);
 // x rounded to n significant digits, halves away from zero in magnitude.
-// 0 gives 0; NaN and +-inf give a NaN with the sign bit clear.
+// 0 gives 0; NaN gives a NaN with the sign bit clear, +-inf a NaN with the sign bit set.
 float Round_Sig(float x, int64_t n);
 // An integer near x that prefers even integers with strength e (odd ones for e < 0).
 int64_t Round_Even_Odd(float x, float e);
