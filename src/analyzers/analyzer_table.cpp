@@ -19,25 +19,27 @@ namespace {
 
 using support::Bounds;
 
-// Running number of the declarations of the current cycle.
-int64_t Running = 0;
-
 std::string Cut(std::string_view s) {
     return std::string(s.substr(0, std::min(s.size(), Analyzer_Text_Max)));
 }
 
-// The next record: name, title, labels and style; the caller adds the axis settings.
-Analyzer_Rec& Declare(std::string_view name, std::string_view title, std::string_view x_label,
-                      std::string_view y_label, std::string_view style) {
-    ++Running;
-    Analyzer_Rec& rec = Table.Analyzers[static_cast<size_t>(Running)];
-    rec.Name = Cut(name);
-    rec.Title_text = Cut(title);
-    rec.X_label = Cut(x_label);
-    rec.Y_label = Cut(y_label);
-    rec.Style = Cut(style);
-    return rec;
-}
+// Declares the records in order, counting them: each call fills the next record with name,
+// title, labels and style; the caller adds the axis settings.
+struct Declarer {
+    int64_t running = 0;  // running number of the declarations of this cycle
+
+    Analyzer_Rec& operator()(std::string_view name, std::string_view title, std::string_view x_label,
+                             std::string_view y_label, std::string_view style) {
+        ++running;
+        Analyzer_Rec& rec = Table.Analyzers[static_cast<size_t>(running)];
+        rec.Name = Cut(name);
+        rec.Title_text = Cut(title);
+        rec.X_label = Cut(x_label);
+        rec.Y_label = Cut(y_label);
+        rec.Style = Cut(style);
+        return rec;
+    }
+};
 
 // Re-dimensions a cycle array with every element zero (empty for texts); no storage is an
 // error stop.
@@ -93,7 +95,7 @@ void Make_ENDF_Folder() {
 }
 
 // Declarations 1 to 126, in table order, each with its data array.
-void Declare_1_to_126() {
+void Declare_1_to_126(Declarer& Declare) {
     Analyzer_Rec* rec = nullptr;
     Create(Arr.Beta, "Beta", {{-1, 7}, {1, 2}, {0, 150}});
     rec = &Declare("Beta", "Mean fragment deformation at scission", "Atomic number", "beta", "LT0");
@@ -504,11 +506,11 @@ void Declare_Analyzers() {
     Table.Analyzers.assign(static_cast<size_t>(Analyzer_Table_Last + 1), Analyzer_Rec{});
     Table.N_Analyzers = 0;
     Arr.Warned_Fixed.clear();
-    Running = 0;
+    Declarer Declare;
 
     accum::Create_Accumulators();
     Create(Arr.ENfrvar_Edges, "ENfrvar_Edges", {{0, 303}});
-    Declare_1_to_126();
+    Declare_1_to_126(Declare);
 
     // The fourteen sums arrays over perturbed parameter sets, zeroed.
     for (auto* s :
@@ -543,7 +545,7 @@ void Declare_Analyzers() {
                    "HT0");
     rec->N_dim = 2;
 
-    Table.N_Analyzers = Running;
+    Table.N_Analyzers = Declare.running;
 }
 
 namespace {
