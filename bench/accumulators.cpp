@@ -23,6 +23,16 @@ struct Index_Stream {
     }
 };
 
+// The index stream alone, to subtract from the figures below.
+void BM_Index_Stream_Only(benchmark::State& state) {
+    Index_Stream r;
+    for (auto _ : state) {
+        const int64_t Z = r.Next(30, 60);
+        benchmark::DoNotOptimize(Z + r.Next(10, 40));
+    }
+}
+BENCHMARK(BM_Index_Stream_Only);
+
 void BM_Add_NZPOST_InBounds(benchmark::State& state) {
     Create_Accumulators();
     Index_Stream r;
