@@ -315,6 +315,12 @@ inline double Get_ENfrC(int64_t DN, int64_t DZ, int64_t i) {
 inline void Add_ENfrC(int64_t DN, int64_t DZ, int64_t i, double x) {
     detail::Add_3D(Acc.ENfrC, DN, DZ, i, x, "ENfrC");
 }
+// A neutron of the light fragment enters ENfrC only while DN and DZ lie below the current
+// upper bounds of its first two axes (a neutron of the heavy fragment always enters), so the
+// bounds that earlier events have grown decide which light-fragment neutrons count.
+inline bool ENfrC_Takes_Light(int64_t DN, int64_t DZ) {
+    return DN < Acc.ENfrC.UBound(1) && DZ < Acc.ENfrC.UBound(2);
+}
 inline double Get_ENApre2dfs(int64_t A, int64_t i) {
     return detail::Get_2D(Acc.ENApre2dfs, A, i);
 }

@@ -308,5 +308,20 @@ TEST_F(AccumTest, ClearingsZeroWithinTheGrownBoundsAndOnlyTheirOwnArrays) {
     EXPECT_EQ(Bounds_Of(Acc.EPCN), (std::vector<Dim>{{0, 1000}}));
 }
 
+TEST_F(AccumTest, LightFragmentNeutronsEnterENfrCBelowItsGrownUpperBounds) {
+    EXPECT_TRUE(ENfrC_Takes_Light(0, 0));
+    EXPECT_TRUE(ENfrC_Takes_Light(4, 4));
+    EXPECT_FALSE(ENfrC_Takes_Light(5, 0));
+    EXPECT_FALSE(ENfrC_Takes_Light(0, 5));
+    Add_ENfrC(7, 0, 100, 1.0);  // a heavy-fragment neutron of a chance with DN = 7
+    EXPECT_EQ(Bounds_Of(Acc.ENfrC), (std::vector<Dim>{{0, 7}, {0, 5}, {0, 1000}}));
+    EXPECT_TRUE(ENfrC_Takes_Light(6, 0));
+    EXPECT_FALSE(ENfrC_Takes_Light(7, 0));
+    Clear_Calculation_Arrays();  // the grown bounds stay until the next cycle
+    EXPECT_TRUE(ENfrC_Takes_Light(6, 0));
+    Create_Accumulators();
+    EXPECT_FALSE(ENfrC_Takes_Light(6, 0));
+}
+
 }  // namespace
 }  // namespace zov::accum
