@@ -33,7 +33,7 @@ struct NucTab_Rec {
 // nothing; states are 1..N_states.
 struct Isomer_Rec {
     static constexpr int Max_State = 10;
-    int64_t IMAT = 0;      // NucTab row of the ground state
+    int64_t IMAT = 0;  // NucTab row of the ground state
     int64_t Z = 0;
     int64_t A = 0;
     int64_t N_states = 0;  // ground state and isomers
@@ -49,16 +49,16 @@ struct Isomer_Rec {
 // ---- state of the built-in nuclear tables
 struct Nuclear_Tables {
     // Program run: built by Load_Nuclide_Tables.
-    support::Bounded_array<NucTab_Rec> NucTab;  // rows 0..N_MAT; row 0 holds nothing
-    int64_t N_MAT = 0;                          // number of stored states
+    support::Bounded_array<NucTab_Rec> NucTab;    // rows 0..N_MAT; row 0 holds nothing
+    int64_t N_MAT = 0;                            // number of stored states
     support::Bounded_array<int64_t> Iso_GS_List;  // 0..N_Iso: ground-state rows of nuclei with isomers
     int64_t N_Iso = 0;
-    support::Bounded_array<Isomer_Rec> IsoTab;    // 0..N_Iso, record k for Iso_GS_List(k)
+    support::Bounded_array<Isomer_Rec> IsoTab;  // 0..N_Iso, record k for Iso_GS_List(k)
 
     // Program run: lookup indices built with NucTab (same answers as a scan from the first
     // row, the first match winning). Index [Z, A] over the Z and A range of the table.
-    support::Bounded_array<int64_t> Row_of_ZA;      // first NucTab row of (Z, A), 0 if none
-    support::Bounded_array<int64_t> Iso_Rec_of_ZA;  // first IsoTab record of (Z, A), 0 if none
+    support::Bounded_array<int64_t> Row_of_ZA;        // first NucTab row of (Z, A), 0 if none
+    support::Bounded_array<int64_t> Iso_Rec_of_ZA;    // first IsoTab record of (Z, A), 0 if none
     support::Bounded_array<int64_t> Iso_List_of_Row;  // rows 0..N_MAT: first k with Iso_GS_List(k) = row
 
     // Cycle: re-created zeroed by Create_Mass_Grids, filled by Load_Mass_Tables. Single

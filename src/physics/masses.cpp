@@ -31,10 +31,8 @@ float E_LD(float Z, float A, float beta) {
     const double alpha = 0.6307833850177863 * static_cast<double>(beta);
     const double asym = (a - 2.0 * z) / a;
     const double k = 1.0 - 1.7826 * (asym * asym);
-    const double e_vs =
-        -(15.4941 * a - 17.9439 * (1.0 + 0.4 * alpha * alpha) * std::pow(a, 2.0 / 3.0)) * k;
-    const double e_c =
-        z * z * (0.7053 * (1.0 - 0.2 * alpha * alpha) / std::pow(a, 1.0 / 3.0) - 1.1529 / a);
+    const double e_vs = -(15.4941 * a - 17.9439 * (1.0 + 0.4 * alpha * alpha) * std::pow(a, 2.0 / 3.0)) * k;
+    const double e_c = z * z * (0.7053 * (1.0 - 0.2 * alpha * alpha) / std::pow(a, 1.0 / 3.0) - 1.1529 / a);
     return static_cast<float>(e_c + e_vs);
 }
 
@@ -45,8 +43,7 @@ float E_Pair(int64_t Z, int64_t A) {
 }
 
 float E_Defo_LD(float Z, float A, float beta) {
-    return static_cast<float>(static_cast<double>(E_LD(Z, A, beta)) -
-                              static_cast<double>(E_LD(Z, A, 0.0f)));
+    return static_cast<float>(static_cast<double>(E_LD(Z, A, beta)) - static_cast<double>(E_LD(Z, A, 0.0f)));
 }
 
 float Mass_Mac(float Z, float A, float beta) {
@@ -106,8 +103,7 @@ float U_Mass(float Z, float A) {
     int64_t z = 0;
     int64_t a = 0;
     // A NaN or infinite argument has no table entry: no shell term.
-    const double shell =
-        (support::Index_Of(Z, z) && support::Index_Of(A, a)) ? Shell_Table(z, a) : 0.0;
+    const double shell = (support::Index_Of(Z, z) && support::Index_Of(A, a)) ? Shell_Table(z, a) : 0.0;
     return static_cast<float>(mac + shell);
 }
 

@@ -64,10 +64,8 @@ TEST(Table_Data, Committed_Nuclear_Tables_Are_The_Converter_Output) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path out = pattern;
     const fs::path source = ZOV_SOURCE_DIR;
-    const std::string command = "python3 " +
-                                Quoted((source / "tools" / "make_nuclear_tables.py").string()) +
-                                " --quiet --raw " + Quoted(raw.string()) + " --out " +
-                                Quoted(out.string());
+    const std::string command = "python3 " + Quoted((source / "tools" / "make_nuclear_tables.py").string()) +
+                                " --quiet --raw " + Quoted(raw.string()) + " --out " + Quoted(out.string());
     ASSERT_EQ(zov::platform::Run_Command(command), 0) << command;
 
     std::vector<std::string> written;

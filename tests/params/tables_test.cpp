@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "physics/masses.h"
@@ -42,7 +42,7 @@ const Isomer_Rec& Record_Of(int64_t z, int64_t a) {
 }
 
 class Built_In_Tables : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         Tables = {};
         zov::params::Load_Nuclide_Tables();
@@ -77,8 +77,7 @@ TEST_F(Built_In_Tables, Nuclide_Table_Rows_In_Order_From_The_Neutron_To_Rg286) {
         if (i == 1) continue;
         const NucTab_Rec& p = Tables.NucTab(i - 1);
         const bool same = p.Z == r.Z && p.A == r.A;
-        ASSERT_TRUE(p.Z < r.Z || (p.Z == r.Z && p.A < r.A) || (same && p.I_ISO < r.I_ISO))
-            << "row " << i;
+        ASSERT_TRUE(p.Z < r.Z || (p.Z == r.Z && p.A < r.A) || (same && p.I_ISO < r.I_ISO)) << "row " << i;
         if (!same) {
             ASSERT_EQ(r.I_ISO, 0) << "row " << i;
         }
@@ -244,7 +243,7 @@ TEST(Mass_Grids, Created_Zero_And_Loaded_Also_When_Not_Created) {
 // ---------------------------------------------------------------- small tables
 
 class Small_Nuclide_Table : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Tables = {};
         zov::physics::Nuclide_Lookup = {};
@@ -259,15 +258,24 @@ TEST_F(Small_Nuclide_Table, Counts_Isomers_And_Orders_States) {
     zov::params::Build_Nuclide_Tables({
         Row(1, 1, 0, 0.5f),
         // ground state spin 3, isomers 1 and 2 with spins 5 and 0
-        Row(10, 20, 0, 3.0f), Row(10, 20, 1, 5.0f, 0.2f), Row(10, 20, 2, 0.0f, 0.3f),
+        Row(10, 20, 0, 3.0f),
+        Row(10, 20, 1, 5.0f, 0.2f),
+        Row(10, 20, 2, 0.0f, 0.3f),
         // six isomer rows
-        Row(20, 40, 0, 0.0f), Row(20, 40, 1, 1.0f, 0.1f), Row(20, 40, 2, 2.0f, 0.2f),
-        Row(20, 40, 3, 3.0f, 0.3f), Row(20, 40, 4, 4.0f, 0.4f), Row(20, 40, 5, 5.0f, 0.5f),
+        Row(20, 40, 0, 0.0f),
+        Row(20, 40, 1, 1.0f, 0.1f),
+        Row(20, 40, 2, 2.0f, 0.2f),
+        Row(20, 40, 3, 3.0f, 0.3f),
+        Row(20, 40, 4, 4.0f, 0.4f),
+        Row(20, 40, 5, 5.0f, 0.5f),
         Row(20, 40, 6, 6.0f, 0.6f),
         // equal spins keep their table order; the limit between them is 1000
-        Row(30, 60, 0, 2.0f, 0.0f, "t=a"), Row(30, 60, 1, 2.0f, 0.5f, "t=b"),
+        Row(30, 60, 0, 2.0f, 0.0f, "t=a"),
+        Row(30, 60, 1, 2.0f, 0.5f, "t=b"),
         // a spin of 2.25 is not placed; spins above 1000 or negative become 0
-        Row(40, 80, 0, 2.25f), Row(40, 80, 1, 1001.0f, 0.1f), Row(50, 90, 0, -1.0f),
+        Row(40, 80, 0, 2.25f),
+        Row(40, 80, 1, 1001.0f, 0.1f),
+        Row(50, 90, 0, -1.0f),
     });
     using zov::physics::N_Isomers;
     EXPECT_EQ(Tables.N_MAT, 16);

@@ -16,7 +16,7 @@ using zov::params::Tables;
 
 // Grids created empty: no experimental masses, no shell effects.
 class Hand_Set_Grids : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Tables = {};
         zov::params::Create_Mass_Grids();
@@ -39,11 +39,11 @@ TEST_F(Hand_Set_Grids, Pairing_By_Parity) {
         double expected;
     };
     const Case cases[] = {
-        {92, 236, -24.0 / std::sqrt(236.0f)},  // even-even
-        {92, 235, -12.0 / std::sqrt(235.0f)},  // odd A, even Z
+        {92, 236, -24.0 / std::sqrt(236.0f)},      // even-even
+        {92, 235, -12.0 / std::sqrt(235.0f)},      // odd A, even Z
         {93, 236 + 1, -12.0 / std::sqrt(237.0f)},  // odd A, odd Z
-        {93, 236, 0.0},                        // odd-odd
-        {2, 4, -12.0},                         // the alpha particle
+        {93, 236, 0.0},                            // odd-odd
+        {2, 4, -12.0},                             // the alpha particle
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(E_Pair(c.z, c.a), static_cast<float>(c.expected)) << c.z << "/" << c.a;
@@ -82,7 +82,8 @@ TEST_F(Hand_Set_Grids, Ground_State_Mass_Is_The_Experimental_Value_Unchanged) {
     Tables.BEexp(144, 92) = -1790.4105f;
     Tables.ShellMO(144, 92) = -3.0f;
     EXPECT_EQ(Mass_GS(92, 236), -1790.4105f);
-    EXPECT_EQ(Micro_Corr(92, 236), static_cast<float>(-1790.4105f - static_cast<double>(Mass_Mac(92, 236, 0))));
+    EXPECT_EQ(Micro_Corr(92, 236),
+              static_cast<float>(-1790.4105f - static_cast<double>(Mass_Mac(92, 236, 0))));
     // Without it: macroscopic mass + shell correction + pairing.
     Tables.BEexp(144, 92) = zov::params::BEexp_Absent;
     const double expected = static_cast<double>(Mass_Mac(92, 236, 0)) - 3.0 + E_Pair(92, 236);
@@ -105,9 +106,9 @@ TEST_F(Hand_Set_Grids, Shell_Smooth_Weights_The_Nucleus_And_Four_Neighbours) {
         double expected;
     };
     const Case cases[] = {
-        {70, 50, -4.0}, {69, 50, -1.0}, {71, 50, -1.0}, {70, 51, -1.0}, {70, 49, -1.0},
-        {71, 51, 0.0},  // not a neighbour: (Z+1, A+2)
-        {69, 51, 0.0},  // not a neighbour: (Z+1, A)
+        {70, 50, -4.0}, {69, 50, -1.0}, {71, 50, -1.0},
+        {70, 51, -1.0}, {70, 49, -1.0}, {71, 51, 0.0},  // not a neighbour: (Z+1, A+2)
+        {69, 51, 0.0},                                  // not a neighbour: (Z+1, A)
     };
     for (const Case& c : cases) {
         Tables.ShellMO.Fill(0.0f);

@@ -54,18 +54,18 @@ const std::string Warning_Tail =
 
 // A small nuclide table of 13 rows and a control file in a fresh temporary folder "ctl".
 class Lookups : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Tables = {};
         Nuclide_Lookup = {};
         zov::params::Build_Nuclide_Tables({
-            Row(0, 1, 0, 8071.3181),                                      // 1
-            Row(1, 1, 0, 7288.971064),                                    // 2
-            Row(40, 90, 0, -88767.0), Row(40, 90, 1), Row(40, 90, 2),     // 3..5
-            Row(50, 120, 0, -91105.0),                                    // 6
-            Row(60, 150, 0), Row(60, 150, 1),                             // 7..8
-            Row(2, 4, 0), Row(3, 6, 0), Row(3, 7, 0), Row(4, 9, 0),       // 9..12
-            Row(50, 120, 0, 1.0),                                         // 13: listed again
+            Row(0, 1, 0, 8071.3181),                                   // 1
+            Row(1, 1, 0, 7288.971064),                                 // 2
+            Row(40, 90, 0, -88767.0), Row(40, 90, 1), Row(40, 90, 2),  // 3..5
+            Row(50, 120, 0, -91105.0),                                 // 6
+            Row(60, 150, 0), Row(60, 150, 1),                          // 7..8
+            Row(2, 4, 0), Row(3, 6, 0), Row(3, 7, 0), Row(4, 9, 0),    // 9..12
+            Row(50, 120, 0, 1.0),                                      // 13: listed again
         });
         char pattern[] = "/tmp/zov_nuclides_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -125,16 +125,14 @@ TEST_F(Lookups, Table_Nuclei_And_Isomer_Records) {
 TEST_F(Lookups, Missing_Nuclei_Get_New_Numbers_With_The_Warning_Once) {
     EXPECT_EQ(IMAT_of_ZA(92, 236), 14);
     EXPECT_EQ(zov::platform::Console_Captured(),
-              Warning_Head + " 92, 236\n" + Warning_Tail +
-                  "<I> IMAT = 14 assigned to Z = 92, A = 236\n");
+              Warning_Head + " 92, 236\n" + Warning_Tail + "<I> IMAT = 14 assigned to Z = 92, A = 236\n");
     EXPECT_EQ(IMAT_of_ZA(-1, 7), 15);  // also outside the lookup index
     EXPECT_EQ(IMAT_of_ZA(92, 236), 14);
     EXPECT_EQ(Mass_excess_ZA(3, 3), 0.0f);
-    EXPECT_EQ(zov::platform::Console_Captured(),
-              Warning_Head + " 92, 236\n" + Warning_Tail +
-                  "<I> IMAT = 14 assigned to Z = 92, A = 236\n"
-                  "<I> IMAT = 15 assigned to Z =-1, A = 7\n"
-                  "<I> IMAT = 16 assigned to Z = 3, A = 3\n");
+    EXPECT_EQ(zov::platform::Console_Captured(), Warning_Head + " 92, 236\n" + Warning_Tail +
+                                                     "<I> IMAT = 14 assigned to Z = 92, A = 236\n"
+                                                     "<I> IMAT = 15 assigned to Z =-1, A = 7\n"
+                                                     "<I> IMAT = 16 assigned to Z = 3, A = 3\n");
     // Z and A each fill a 14-column zone; lines end with LF.
     EXPECT_EQ(Read_All(ctl),
               " 92            236           14\n"
@@ -143,11 +141,12 @@ TEST_F(Lookups, Missing_Nuclei_Get_New_Numbers_With_The_Warning_Once) {
 }
 
 TEST_F(Lookups, Numbers_Already_In_The_Control_File_Are_Taken_From_It) {
-    Write_Ctl(" 92           236           40\n"
-              "30,70,25\n"
-              "\n"
-              "92 236 41\n"   // a later line overrides an earlier one
-              "1 2 3\n");
+    Write_Ctl(
+        " 92           236           40\n"
+        "30,70,25\n"
+        "\n"
+        "92 236 41\n"  // a later line overrides an earlier one
+        "1 2 3\n");
     EXPECT_EQ(IMAT_of_ZA(92, 236), 41);
     // The warning of the first miss, but no "<I>" line and nothing appended.
     EXPECT_EQ(zov::platform::Console_Captured(), Warning_Head + " 92, 236\n" + Warning_Tail);
@@ -157,8 +156,7 @@ TEST_F(Lookups, Numbers_Already_In_The_Control_File_Are_Taken_From_It) {
     // A new nucleus gets one above the largest number of the table and the file.
     EXPECT_EQ(IMAT_of_ZA(20, 21), 42);
     EXPECT_EQ(zov::platform::Console_Captured(),
-              Warning_Head + " 92, 236\n" + Warning_Tail +
-                  "<I> IMAT = 42 assigned to Z = 20, A = 21\n");
+              Warning_Head + " 92, 236\n" + Warning_Tail + "<I> IMAT = 42 assigned to Z = 20, A = 21\n");
     EXPECT_EQ(Read_All(ctl), before + " 20            21            42\n");
 }
 
