@@ -47,6 +47,14 @@ struct Analyzer_Table {
 
 inline Analyzer_Table Table;
 
+// State of a dump pass, read by the dump block writer.
+struct Dump_State {
+    int64_t Fnum_Dump = 0;     // file number of the dump file being written (set per file)
+    std::string Dump_Comment;  // comment of the whole pass: the energy-point name
+};
+
+inline Dump_State Dump;
+
 // Head of every cycle: builds the table (records 1..129), the zeroed data arrays of every
 // analyzer (analyzers::Arr, the accumulator arrays of accum::Acc, the mass grids of
 // params::Tables), the sums arrays, the cumulative-yield and decay arrays, and creates the
