@@ -156,8 +156,8 @@ inline bool Sel_In(const Acc_array& a, int64_t j, int64_t k) {
     return a.Dims() == 3 && j >= a.LBound(2) && j <= a.UBound(2) && k >= a.LBound(3) && k <= a.UBound(3);
 }
 inline double Get_Sel(const Acc_array& a, int64_t s, int64_t j, int64_t k) {
-    // The selector itself is not compared with the bounds; a value outside 0..2 lies
-    // outside the storage too and reads as 0.
+    // The selector is no tested index of the routines; it is checked here only so that a
+    // value outside 0..2, which lies outside the storage, reads as 0.
     if (!Sel_In(a, j, k) || s < a.LBound(1) || s > a.UBound(1)) return 0.0;
     return a(s, j, k);
 }
