@@ -26,10 +26,16 @@ float LD_Param(float /*Z*/, float A) {
 
 namespace {
 
-// The single-precision value of a density where that is finite, else the double value.
+// The density rounded to single precision. Beyond the single-precision range the mantissa is
+// rounded to single precision and the exponent kept: the value stays finite instead of becoming
+// infinite, and a last-bit difference of the double functions between platforms is rounded
+// away there just as within the range.
 double Single_Where_Finite(double rho) {
     const float single = float(rho);
-    return std::isfinite(single) ? double(single) : rho;
+    if (std::isfinite(single) || !std::isfinite(rho)) return double(single);
+    int exponent = 0;
+    const double mantissa = std::frexp(rho, &exponent);
+    return std::ldexp(double(float(mantissa)), exponent);
 }
 
 // The odd-even part of the ground-state correction that the smoothed shell correction leaves.

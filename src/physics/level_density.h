@@ -27,9 +27,10 @@ float LD_Param(float Z, float A);
 // x multiplies the Fermi-gas level-density parameter; Tscale is not used.
 //
 // Every intermediate is double. The result is the single-precision value wherever that is
-// finite; a density beyond the single-precision range (high energies in heavy nuclei) is
-// returned as the finite double value instead of overflowing, so callers that keep the
-// densities in double and form ratios of them (decay widths) get finite ratios.
+// finite. A density beyond the single-precision range (high energies in heavy nuclei, about
+// 3.6e42 for A = 236 at 120 MeV) keeps a single-precision mantissa with the exponent range of
+// double instead of overflowing, so callers that hold the densities in double and form ratios
+// of them (decay widths) get finite ratios. Callers must not store a density in a float.
 double Rho_CT(int64_t Z, int64_t A, int64_t f_shell, int64_t f_pair, float E, float Tscale, float Econd,
               float Etrans, float x);
 double Rho_FG(int64_t Z, int64_t A, int64_t f_shell, int64_t f_pair, float E, float Tscale, float Econd,

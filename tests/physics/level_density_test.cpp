@@ -64,6 +64,9 @@ TEST_F(Level_Density, High_Energies_Stay_Finite_And_Ratios_Usable) {
     ASSERT_TRUE(std::isfinite(rho_CN));
     ASSERT_TRUE(std::isfinite(rho_n));
     EXPECT_GT(rho_CN, double(FLT_MAX));
+    int exponent = 0;
+    const double mantissa = std::frexp(rho_CN, &exponent);
+    EXPECT_EQ(mantissa, double(float(mantissa)));  // single-precision mantissa kept
     const double ratio = rho_n / rho_CN;
     EXPECT_TRUE(std::isfinite(ratio));
     EXPECT_GT(ratio, 0.0);
