@@ -3,42 +3,24 @@
 #include <algorithm>
 #include <array>
 
+#include "accum/accumulators.h"
+#include "analyzers/analyzer_table.h"
+#include "params/param_files.h"
 #include "params/parameters.h"
+#include "params/tables.h"
 #include "platform/clock.h"
 #include "platform/command.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "shell/batch.h"
 #include "shell/dialog.h"
+#include "shell/processes.h"
 #include "shell/run_names.h"
 #include "shell/run_state.h"
 #include "shell/stops.h"
 #include "support/line_writer.h"
 #include "support/random.h"
 #include "support/text.h"
-
-// Subsystems that join the loops as they are built: each call below is guarded by the
-// presence of its header, so the loops can be walked before every step exists.
-#if __has_include("params/param_files.h")
-#include "params/param_files.h"
-#define ZOV_HAVE_PARAM_FILES 1
-#endif
-#if __has_include("params/tables.h")
-#include "params/tables.h"
-#define ZOV_HAVE_TABLES 1
-#endif
-#if __has_include("analyzers/analyzer_table.h")
-#include "analyzers/analyzer_table.h"
-#define ZOV_HAVE_ANALYZERS 1
-#endif
-#if __has_include("accum/accumulators.h")
-#include "accum/accumulators.h"
-#define ZOV_HAVE_ACCUMULATORS 1
-#endif
-#if __has_include("shell/batch.h") && __has_include("shell/processes.h")
-#include "shell/batch.h"
-#include "shell/processes.h"
-#define ZOV_HAVE_BATCH 1
-#endif
 
 #ifndef ZOV_VERSION
 #define ZOV_VERSION "0"
@@ -71,25 +53,19 @@ void Wait_Time_Slot() {
 // for, is applied again on top.
 void Reset_Parameters() {
     params::Set_Parameter_Defaults();
-#ifdef ZOV_HAVE_PARAM_FILES
     params::Apply_My_Parameters();
-#endif
 }
 
 // Reads Fitpar.dat when it exists (start-up and the head of every fit iteration).
 void Read_Fit_Parameters() {
     if (!platform::File_Can_Read("Fitpar.dat")) return;
-#ifdef ZOV_HAVE_PARAM_FILES
     params::Read_Parameter_File("Fitpar.dat");
     params::Apply_My_Parameters();
-#endif
 }
 
 // The lists of a fit iteration: input files, energy list, excitation-energy tables.
 void Erase_Iteration_Lists() {
-#ifdef ZOV_HAVE_BATCH
     Clear_Batch_Lists();
-#endif
     // (The excitation-energy table of the entrance channel: empty step until it exists.)
 }
 
@@ -113,7 +89,8 @@ void Reset_Cycle_Options() {
     // exists. The control-file names are constants of the batch processes.)
 }
 
-// Step F2: the bookkeeping of the last fit iteration, in the fit log of this process.
+}  // namespace
+
 void Fit_Bookkeeping() {
     const int64_t log = platform::File_Free_Number();
     platform::File_Open(log, "tmp/Fitlog" + Text_Of(Run.I_thread) + ".dat", platform::File_Mode::Append);
@@ -128,10 +105,8 @@ void Fit_Bookkeeping() {
             platform::File_Line(log, "Amplitude of parameter variation reached lower limit.");
         }
         platform::File_Line(log, (Line("New value of D_Par_Fac: ") << Run.D_Par_Fac).str());
-#ifdef ZOV_HAVE_PARAM_FILES
         params::Append_Fit_Parameters();
         params::Write_Parameter_Update();
-#endif
         if (platform::Run_Command("cp -r GRAF BestFit") == 0) {
             Console_Line(".grf files copied to BestFit/GRAF");
         }
@@ -141,6 +116,8 @@ void Fit_Bookkeeping() {
     }
     platform::File_Close(log);
 }
+
+namespace {
 
 // Steps P0 to P4: the parameter sets of one energy point. Returns after the last one.
 void Parameter_Set_Loop() {
@@ -152,19 +129,15 @@ void Parameter_Set_Loop() {
         //  3. the events;
         //  4. close the list-mode file, take the output lock (batch), open the results file,
         //     mean-value curves;
-#ifdef ZOV_HAVE_BATCH
         if (Run.Batch_Mode) Take_Output_Lock();
-#endif
-            //  5. sums over perturbed sets / spreads, covariances and correlations;
-            //  6. the XML document of the calculation;
-            //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files;
-            //  8. the chi-square section (nominal calculation outside fit mode);
-            //  9. comments, closing elements, external yields;
-            // 10. close the results file; analyzer dumps of the nominal calculation;
-            // 11. give the output lock back (batch).
-#ifdef ZOV_HAVE_BATCH
+        //  5. sums over perturbed sets / spreads, covariances and correlations;
+        //  6. the XML document of the calculation;
+        //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files;
+        //  8. the chi-square section (nominal calculation outside fit mode);
+        //  9. comments, closing elements, external yields;
+        // 10. close the results file; analyzer dumps of the nominal calculation;
+        // 11. give the output lock back (batch).
         if (Run.Batch_Mode) Release_Output_Lock();
-#endif
 
         // P2
         if (Run.Fit_Mode) {
@@ -194,15 +167,11 @@ void Parameter_Set_Loop() {
 void Energy_Point_Loop() {
     for (Run.I_Energy = 1; Run.I_Energy <= Run.N_Energies; ++Run.I_Energy) {
         // E1: the sums over the parameter sets of the point.
-#ifdef ZOV_HAVE_ACCUMULATORS
         accum::Clear_Deviation_Sums();
-#endif
         // (d_APOST, d_ZPOST and the sums arrays of the perturbed sets: empty step.)
         Run.I_Set = 0;
         // E2
-#ifdef ZOV_HAVE_BATCH
         if (Run.Batch_Mode) Choose_Energy_Point(Batch.E_List, Batch.J_List);
-#endif
         Form_Point_Name();
         // E3: entrance channel, multi-chance quantities and pre-saddle cascade (empty step
         // until they exist; an isomer missing from the nuclide table abandons the system).
@@ -219,13 +188,11 @@ void Energy_Point_Loop() {
 void Calculate_System() {
     // B1
     if (Run.Batch_Mode) {
-#ifdef ZOV_HAVE_BATCH
         Take_System(Run.I_System);
         Wait_Time_Slot();
         Claim_System();
         if (Processes.Skip_System != 0) return;
         Decode_Energy_Option();
-#endif
     }
     // B2
     Run.N_Sys_Pair = Run.Two_Systems ? 2 : 1;
@@ -249,10 +216,8 @@ void Calculate_System() {
 // Steps F7.1 to F7.3 for input file I_Input_File.
 void Input_File_Pass() {
     if (Run.N_Input_Files > 0) {
-#ifdef ZOV_HAVE_BATCH
         Read_Input_File(Run.I_Input_File);
         Run.Fenhance = Batch.Fenhance_In;
-#endif
     } else {
         // Interactive, or a file.in that names no input file: no batch systems.
         if (Run.Batch_Mode) Run.N_Systems = 0;
@@ -302,9 +267,7 @@ void Fit_Loop() {
         // F6
         Erase_Iteration_Lists();
         Run.N_Input_Files = 0;
-#ifdef ZOV_HAVE_BATCH
         if (Run.Batch_Mode) Read_Batch_List();
-#endif
         // F7
         const int64_t n_files = std::max<int64_t>(Run.N_Input_Files, 1);
         for (Run.I_Input_File = 1; Run.I_Input_File <= n_files; ++Run.I_Input_File) {
@@ -381,39 +344,27 @@ void Start_Up() {
     // S5 to S7
     params::Set_Parameter_Defaults();
     Read_Fit_Parameters();
-#ifdef ZOV_HAVE_PARAM_FILES
     params::Write_Parameter_Update();
-#endif
     // S8
-#ifdef ZOV_HAVE_TABLES
     params::Load_Nuclide_Tables();
-#endif
 }
 
 bool Run_Cycle() {
     // C1
     Run.Supp_compact = true;
     // C2
-#ifdef ZOV_HAVE_ANALYZERS
     analyzers::Declare_Analyzers();
-#endif
     // C3 (the per-event lists and the per-set parameter memories: empty steps until they
     // exist)
     support::Seed_Rnd_From_Clock();
     // C4
-#ifdef ZOV_HAVE_TABLES
     params::Load_Mass_Tables();
-#endif
     // C5
     Reset_Cycle_Options();
     // C6
     if (platform::File_Can_Read("file.in")) {
-#ifdef ZOV_HAVE_BATCH
         Run.Batch_Mode = true;
         Claim_Process_Number();
-#else
-        Stop_Program(1, "<E> Batch input from file.in is not available in this version of ZOV.");
-#endif
     }
     // C7 (a return to the dialog comes back here) and C8 with the fit loop.
     for (;;) {

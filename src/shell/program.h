@@ -7,9 +7,8 @@
 // given up by a thrown Abandon_System: batch mode goes on with the next system, an
 // interactive cycle returns to the dialog.
 //
-// Batch mode plugs in through shell/batch.h and shell/processes.h (batch list and input
-// files, process numbers, system claims, output lock); a build without them refuses a
-// working directory that holds file.in.
+// Batch mode (a file.in in the working directory) takes its systems from shell/batch.h and
+// coordinates cooperating processes through shell/processes.h.
 #pragma once
 
 #include <string>
@@ -33,6 +32,12 @@ void Make_Working_Folders();
 // One cycle: input, the loops, and the end-of-cycle decision. Returns true when the program
 // is to end, false when a new cycle follows.
 bool Run_Cycle();
+
+// The bookkeeping of the last fit iteration (fit mode, from the second iteration on): the
+// total chi-square goes to tmp/Fitlog<I_thread>.dat; an improvement (positive and below the
+// best so far) becomes the new best, shrinks D_Par_Fac by 0.9 while it is above 0.03, is
+// appended to Fitpar.dat with a new parameter dump, and GRAF is copied to BestFit.
+void Fit_Bookkeeping();
 
 // The boxed banner line: "   *", the text centred in 72 columns, "*".
 std::string Banner_Box_Line(const std::string& text);

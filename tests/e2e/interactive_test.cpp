@@ -174,4 +174,22 @@ TEST_F(Program_Run, Working_Folder_That_Cannot_Take_A_Subfolder_Stops_With_Statu
     EXPECT_FALSE(Is_Folder(dir + "/dmp"));
 }
 
+TEST_F(Program_Run, Fit_Mode_Runs_NITER_Iterations_With_Bookkeeping_From_The_Second) {
+    Write_File(dir + "/file.in", "FIT\nNITER(3)\nin1.in\n");
+    Write_File(dir + "/in1.in", "1\n0\n92, 236, GS\n");
+    const Result r = Start({});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("ZOV is terminated.\nPress ENTER to close this window!\n"), std::string::npos)
+        << r.output;
+    // One pass over the input file per iteration; the heads of iterations 2 and 3 log the
+    // total of the iteration before (none yet: 0, no improvement).
+    size_t passes = 0;
+    for (size_t p = r.output.find("Sequence of nuclei given in in1.in"); p != std::string::npos;
+         p = r.output.find("Sequence of nuclei given in in1.in", p + 1))
+        ++passes;
+    EXPECT_EQ(passes, 3u);
+    EXPECT_EQ(Read_File(dir + "/tmp/Fitlog1.dat"), "Total Chisqr value:  0\nTotal Chisqr value:  0\n");
+    EXPECT_FALSE(Is_Folder(dir + "/BestFit/GRAF"));
+}
+
 }  // namespace

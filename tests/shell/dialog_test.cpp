@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "params/parameters.h"
+#include "params/tables.h"
 #include "platform/console.h"
 #include "shell/run_state.h"
 #include "shell/stops.h"
@@ -23,6 +24,8 @@ using zov::platform::Console_Use_Script;
 Run_State& St = zov::shell::Run;
 
 struct Dialog : ::testing::Test {
+    // The range test of the nucleus needs the ground-state masses.
+    static void SetUpTestSuite() { zov::params::Load_Mass_Tables(); }
     void SetUp() override {
         zov::shell::Run = Run_State{};
         zov::params::Par = zov::params::Model_Parameters{};

@@ -1,0 +1,189 @@
+// The program shell in-process: banner, fit bookkeeping and the loops of interactive cycles.
+// Each test runs in a fresh temporary working folder (the tests change into it and back;
+// the program itself never changes its folder).
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "params/parameters.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "shell/run_state.h"
+#include "shell/stops.h"
+
+namespace {
+
+using namespace zov::shell;
+using zov::platform::Console_Captured;
+using zov::platform::Console_Use_Real;
+using zov::platform::Console_Use_Script;
+
+// The run state (inside a test the name Run is the test's own).
+Run_State& St = zov::shell::Run;
+
+std::string Read_File(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct In_Temp_Folder : ::testing::Test {
+    std::string home, dir;
+
+    void SetUp() override {
+        char cwd[PATH_MAX];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        home = cwd;
+        std::string templ = ::testing::TempDir() + "zov_shell_XXXXXX";
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        zov::shell::Run = Run_State{};
+        zov::params::Par = zov::params::Model_Parameters{};
+    }
+    void TearDown() override {
+        zov::platform::File_Close_All();
+        Console_Use_Real();
+        ASSERT_EQ(chdir(home.c_str()), 0);
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    // One interactive cycle on the scripted answers; the stop that ends it, if any.
+    std::optional<Program_Stop> Cycle(std::vector<std::string> answers) {
+        Console_Use_Script(std::move(answers));
+        Make_Working_Folders();
+        try {
+            Run_Cycle();
+        } catch (const Program_Stop& stop) {
+            return stop;
+        }
+        return std::nullopt;
+    }
+};
+
+TEST(Banner, Eight_Boxed_Lines_Of_77_Columns_Between_Blank_Lines) {
+    Console_Use_Script({});
+    zov::shell::Run = Run_State{};
+    Print_Banner();
+    std::istringstream in(Console_Captured());
+    Console_Use_Real();
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines.front(), " ");
+    EXPECT_EQ(lines.back(), " ");
+    for (size_t i = 1; i <= 8; ++i) {
+        EXPECT_EQ(lines[i].size(), 77u) << lines[i];
+        EXPECT_EQ(lines[i].substr(0, 3), "   ") << lines[i];
+    }
+    EXPECT_EQ(lines[1], "   " + std::string(74, '*'));
+    EXPECT_EQ(lines[3], "   *                                 Z O V                                  *");
+    EXPECT_EQ(lines[4], "   *                           Version 2024/1.1                             *");
+    EXPECT_EQ(Banner_Box_Line(std::string(80, 'x')), "   *" + std::string(72, 'x') + "*");
+}
+
+TEST_F(In_Temp_Folder, Fit_Bookkeeping_Logs_And_Keeps_Improvements) {
+    Make_Working_Folders();
+    ASSERT_TRUE(zov::platform::Make_Folder("GRAF/sub"));
+    Console_Use_Script({});
+    St.I_thread = 3;
+    St.Chisqr_Fit_min = 1e10f;
+    St.Chisqr_Fit_present = 5.25;
+    Fit_Bookkeeping();
+    EXPECT_EQ(St.Chisqr_Fit_min, 5.25f);
+    EXPECT_EQ(St.D_Par_Fac, 0.9f);
+    EXPECT_NE(Read_File("Fitpar.dat").find("Chisqr_Fit_min"), std::string::npos);
+    EXPECT_TRUE(zov::platform::Folder_Exists("BestFit/GRAF/sub"));
+    EXPECT_NE(Console_Captured().find(".grf files copied to BestFit/GRAF\n"), std::string::npos);
+
+    // No improvement: only the total is logged.
+    St.Chisqr_Fit_present = 6.0;
+    Fit_Bookkeeping();
+    // An iteration without a total (0) is no improvement either.
+    St.Chisqr_Fit_present = 0.0;
+    Fit_Bookkeeping();
+    // At the lower limit the variation stays.
+    St.D_Par_Fac = 0.03f;
+    St.Chisqr_Fit_present = 1.0;
+    Fit_Bookkeeping();
+    EXPECT_EQ(St.D_Par_Fac, 0.03f);
+    EXPECT_EQ(St.Chisqr_Fit_min, 1.0f);
+
+    EXPECT_EQ(Read_File("tmp/Fitlog3.dat"),
+              "Total Chisqr value:  5.25\n"
+              "New improved set of fit parameters found and stored in Fitpar.dat.\n"
+              "Amplitude of parameter variation is reduced by factor 0.9.\n"
+              "New value of D_Par_Fac:  0.9\n"
+              "Total Chisqr value:  6\n"
+              "Total Chisqr value:  0\n"
+              "Total Chisqr value:  1\n"
+              "New improved set of fit parameters found and stored in Fitpar.dat.\n"
+              "Amplitude of parameter variation reached lower limit.\n"
+              "New value of D_Par_Fac:  0.03\n");
+}
+
+// Interactive answers: 92/236 GS at 0 MeV with uncertainty analysis, display off.
+std::vector<std::string> Uncertainty_Answers() {
+    return {"", "92,236", "GS", "0", "", "", "", "", "y", "", "", "", "", "", "", "", "n"};
+}
+
+TEST_F(In_Temp_Folder, Without_Display_The_Run_Ends_After_The_Nominal_Calculation) {
+    const auto stop = Cycle(Uncertainty_Answers());
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->exit_status, 0);
+    // The perturbed sets 0 to 9 came first; the nominal calculation is set 10.
+    EXPECT_EQ(St.N_Sets, 10);
+    EXPECT_EQ(St.I_Set, 10);
+    EXPECT_FALSE(St.Perturbed_Run);
+    EXPECT_EQ(St.Run_Name, "ZOV_92_236_sf");
+    EXPECT_EQ(St.Run_Name_E, "Z92_A236_sf_E0MeV");
+    EXPECT_EQ(St.Result_File, "out/ZOV_92_236_sf.dat");
+    EXPECT_EQ(St.I_Fit_Set, 1);
+    EXPECT_EQ(Console_Captured().find("doubtful"), std::string::npos);
+}
+
+TEST_F(In_Temp_Folder, A_Pair_Ends_After_Its_Second_Member) {
+    std::vector<std::string> answers = Uncertainty_Answers();
+    answers[12] = "y";  // another system
+    answers.insert(answers.begin() + 13, {"94,240", "1.5"});
+    const auto stop = Cycle(answers);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->exit_status, 0);
+    EXPECT_EQ(St.I_Sys_Pair, 2);
+    EXPECT_EQ(St.Z_CN, 94);
+    EXPECT_EQ(St.A_CN, 240);
+    EXPECT_EQ(St.Energy, 1.5f);
+    EXPECT_EQ(St.Run_Name, "ZOV_92_236+94_240_sf");
+    EXPECT_EQ(St.Run_Name_Short, "ZOV_94_240");
+    EXPECT_EQ(St.Run_Name_E, "Z94_A240_cf_E1.5MeV");
+}
+
+TEST_F(In_Temp_Folder, Superheavy_Uncertainty_Warning_And_End_Key) {
+    // Without uncertainty analysis, display on (source 0), then a key other than Q.
+    std::vector<std::string> answers = {"", "110,280", "GS", "0", "", "", "", "", "n", "", "", "", "", "x"};
+    const auto stop = Cycle(answers);
+    EXPECT_FALSE(stop);
+    EXPECT_EQ(St.Answer_End, "x");
+    EXPECT_EQ(Console_Captured().find("doubtful"), std::string::npos);
+
+    // With uncertainty analysis (display off) the warning comes at the head of the fit loop.
+    answers = Uncertainty_Answers();
+    answers[1] = "110,280";
+    ASSERT_TRUE(Cycle(answers));
+    EXPECT_NE(Console_Captured().find(" \n***********************************************\n"
+                                      " Uncertainty estimates are doubtful for Z>106! \n"
+                                      "***********************************************\n \n"),
+              std::string::npos);
+}
+
+}  // namespace
