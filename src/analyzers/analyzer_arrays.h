@@ -257,7 +257,8 @@ void Warn_Dropped(const void* array, std::string_view name);
 template <class T, class... I>
 void Add_Fixed(support::Bounded_array<T>& a, std::string_view name, double x, I... idx) {
     if (a.In_Bounds(static_cast<int64_t>(idx)...)) {
-        a(static_cast<int64_t>(idx)...) += static_cast<T>(x);
+        T& e = a(static_cast<int64_t>(idx)...);
+        e = static_cast<T>(static_cast<double>(e) + x);  // one rounding into the element type
     } else {
         detail::Warn_Dropped(&a, name);
     }
