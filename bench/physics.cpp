@@ -86,8 +86,23 @@ void BM_Beta_Equi_Bin_Sweep(benchmark::State& state) {
     }
 }
 
+// Statistical gammas of a fragment (per gamma, several per event) and of the evaporation.
+void BM_Egamma_Sample_Defo(benchmark::State& state) {
+    static Tables_Loaded loaded;
+    support::Seed_Rnd(99);
+    for (auto _ : state) benchmark::DoNotOptimize(physics::Egamma_Sample_Defo(56, 144, 5.0f));
+}
+
+void BM_Egamma_Sample(benchmark::State& state) {
+    static Tables_Loaded loaded;
+    support::Seed_Rnd(99);
+    for (auto _ : state) benchmark::DoNotOptimize(physics::Egamma_Sample(56, 144, 7.0f));
+}
+
 }  // namespace
 
+BENCHMARK(BM_Egamma_Sample_Defo);
+BENCHMARK(BM_Egamma_Sample);
 BENCHMARK(BM_Prompt_Evap_Light);
 BENCHMARK(BM_Prompt_Evap_Heavy);
 BENCHMARK(BM_Prompt_Evap_Hot);

@@ -238,18 +238,28 @@ float Egamma_Sample_Defo(float Z, float A, float E) {
     const auto& table = params::Tables.Beta_gs;
     const float beta = table.In_Bounds(N_gs, Z_gs) ? table(N_gs, Z_gs) : 0.0f;
     const float gamma = 47.4f - 120.0f * beta;
+    // The energy grid and its factors that do not depend on the component, once for all three.
+    struct Grid_Point {
+        float Eg, Eg2, decay, cube;
+        int64_t bin;  // rounded in single precision
+    };
+    std::vector<Grid_Point> grid;
+    grid.reserve(S.size());
+    for (float Eg = 0.1f; Eg <= E; Eg += 0.1f) {
+        grid.push_back({Eg, Eg * Eg, std::exp(-Eg / T), std::pow(Eg, 3.0f), Bin_Of(S, double(10.0f * Eg))});
+    }
     float m = 0.0f;
     for (int k = 1; k <= 3; ++k) {
         const float E0k = E_GDR(Z, A) * GDR_Axis_Factor(beta, gamma, float(k));
         const float Gk = Width_GDR(E0k);
-        for (float Eg = 0.1f; Eg <= E; Eg += 0.1f) {
-            const float q = Eg * Eg - E0k * E0k;
-            const float value =
-                Eg * Gk / (E0k * (Gk * Gk) * E0k + q * q) * std::exp(-Eg / T) * std::pow(Eg, 3.0f);
-            const int64_t i = Bin_Of(S, double(10.0f * Eg));  // bin rounded in single precision
-            if (i < 0) continue;
-            S[size_t(i)] += value;
-            if (S[size_t(i)] > m) m = S[size_t(i)];
+        const float E0k2 = E0k * E0k;
+        const float width_term = E0k * (Gk * Gk) * E0k;
+        for (const Grid_Point& p : grid) {
+            if (p.bin < 0) continue;
+            const float q = p.Eg2 - E0k2;
+            float& bin = S[size_t(p.bin)];
+            bin += p.Eg * Gk / (width_term + q * q) * p.decay * p.cube;
+            if (bin > m) m = bin;
         }
     }
     return Sample_Strength(S, m, E);
