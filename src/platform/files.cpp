@@ -59,9 +59,14 @@ int64_t File_Free_Number() {
 }
 
 bool File_Open(int64_t n, const std::string& path, File_Mode mode) {
-    if (!Valid_Number(n)) return false;
-    File_Close(n);
     const std::string p = Native_Path(path);
+    if (!Valid_Number(n)) {
+        // No number to write under (all 255 taken: File_Free_Number gave 0): the file cannot
+        // be written, which is reported like any other failed creation.
+        if (mode == File_Mode::Read) return false;
+        Cannot_Write(p);
+    }
+    File_Close(n);
     const char* how = mode == File_Mode::Read ? "r" : mode == File_Mode::Write ? "w" : "a";
     std::FILE* s = std::fopen(p.c_str(), how);
     if (s && mode == File_Mode::Read && Is_Folder(fileno(s))) {

@@ -21,8 +21,9 @@ int64_t File_Free_Number();
 // Opens `path` under number n (1..255); a file already open under n is closed first.
 // Read: returns false when the file cannot be opened for reading (missing, a folder, no access).
 // Write (replaces an earlier file) and Append: a file that cannot be created or opened stops
-// the program ("<E> Cannot write file <name>.", exit status 1). Returns false for a number
-// outside 1..255 (nothing is opened).
+// the program ("<E> Cannot write file <name>.", exit status 1), and so does a number outside
+// 1..255 (the 0 of File_Free_Number when all numbers are taken); reading under such a number
+// returns false. Nothing is opened then.
 bool File_Open(int64_t n, const std::string& path, File_Mode mode);
 
 // Closes file n; nothing when it is not open. A written file whose buffered text cannot be

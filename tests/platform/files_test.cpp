@@ -113,8 +113,8 @@ TEST_F(Files, Numbers_Not_Open_Or_Out_Of_Range_Do_Nothing) {
         EXPECT_TRUE(zp::File_Eof(n));
         EXPECT_FALSE(zp::File_Is_Open(n));
     }
-    EXPECT_FALSE(zp::File_Open(0, dir + "/x", zp::File_Mode::Write));
-    EXPECT_FALSE(zp::File_Open(256, dir + "/x", zp::File_Mode::Write));
+    EXPECT_FALSE(zp::File_Open(0, dir + "/x", zp::File_Mode::Read));
+    EXPECT_FALSE(zp::File_Open(256, dir + "/x", zp::File_Mode::Read));
     EXPECT_FALSE(zp::File_Can_Read(dir + "/x"));
     EXPECT_EQ(zp::Console_Captured(), "");
 }
@@ -122,6 +122,16 @@ TEST_F(Files, Numbers_Not_Open_Or_Out_Of_Range_Do_Nothing) {
 TEST_F(Files, Free_Number_Takes_The_Lowest_And_Ends_At_255) {
     for (int64_t n = 1; n <= 255; ++n) ASSERT_TRUE(zp::File_Open(n, dir + "/f", zp::File_Mode::Append));
     EXPECT_EQ(zp::File_Free_Number(), 0);
+    // A result file opened under the 0 of an exhausted File_Free_Number would take no text
+    // at all: that is a failed write, reported and stopped, never a silent loss.
+    const std::string lost = dir + "/result.dat";
+    for (zp::File_Mode mode : {zp::File_Mode::Write, zp::File_Mode::Append}) {
+        EXPECT_EQ(Stop_Text([&] { zp::File_Open(zp::File_Free_Number(), lost, mode); }),
+                  "<E> Cannot write file " + lost + ".");
+        EXPECT_EQ(Stop_Text([&] { zp::File_Open(256, lost, mode); }), "<E> Cannot write file " + lost + ".");
+    }
+    EXPECT_FALSE(zp::File_Can_Read(lost));
+    EXPECT_FALSE(zp::File_Open(0, dir + "/f", zp::File_Mode::Read));
     zp::File_Close(17);
     EXPECT_EQ(zp::File_Free_Number(), 17);
 }
