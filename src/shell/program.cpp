@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "accum/accumulators.h"
+#include "analyzers/analyzer_arrays.h"
 #include "analyzers/analyzer_table.h"
 #include "params/param_files.h"
 #include "params/parameters.h"
@@ -125,6 +125,7 @@ void Parameter_Set_Loop() {
     for (;;) {
         // P1: one calculation. Steps of subsystems still to be built are empty steps:
         //  1. clear the result arrays, write the list-mode header;
+        analyzers::Reset_Calculation_Arrays();
         //  2. number of events, N_Sets and the parameter set of this calculation;
         //  3. the events;
         //  4. close the list-mode file, take the output lock (batch), open the results file,
@@ -166,9 +167,8 @@ void Parameter_Set_Loop() {
 // Steps E1 to E4 and T1 for every energy point of the current system (member).
 void Energy_Point_Loop() {
     for (Run.I_Energy = 1; Run.I_Energy <= Run.N_Energies; ++Run.I_Energy) {
-        // E1: the sums over the parameter sets of the point.
-        accum::Clear_Deviation_Sums();
-        // (d_APOST, d_ZPOST and the sums arrays of the perturbed sets: empty step.)
+        // E1: the uncertainty arrays and the sums over the parameter sets of the point.
+        analyzers::Clear_Energy_Point_Sums();
         Run.I_Set = 0;
         // E2
         if (Run.Batch_Mode) Choose_Energy_Point(Batch.E_List, Batch.J_List);
