@@ -14,13 +14,6 @@ namespace zov::support {
 
 namespace {
 
-// Every item of every built-in table in chain order, and where each table starts.
-struct Table_Index {
-    std::vector<std::string_view> items;
-    std::unordered_map<std::string_view, std::size_t> starts;
-    std::vector<std::string> duplicates;  // names heading a second table
-};
-
 bool Is_Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view Trim_Blanks(std::string_view s) {
@@ -29,7 +22,7 @@ std::string_view Trim_Blanks(std::string_view s) {
     return s;
 }
 
-void Add_File(std::string_view text, Table_Index& index) {
+void Add_File(std::string_view text, Table_Chain& index) {
     bool in_table = false;  // text before the first table heading belongs to no table
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -54,27 +47,35 @@ void Add_File(std::string_view text, Table_Index& index) {
     }
 }
 
-Table_Index Build_Index() {
+Table_Chain Build_Built_In_Chain() {
     // The chain runs through the files in the order of their names.
     std::vector<std::size_t> order(Embedded_Table_Count());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
               [](std::size_t a, std::size_t b) { return Embedded_Table_Name(a) < Embedded_Table_Name(b); });
-    Table_Index index;
-    for (std::size_t i : order) Add_File(Embedded_Table_Text(i), index);
-    return index;
+    std::vector<std::string_view> texts;
+    for (std::size_t i : order) texts.push_back(Embedded_Table_Text(i));
+    return Build_Table_Chain(texts);
 }
 
 // Built at the first use; the embedded texts never change.
-const Table_Index& Index() {
-    static const Table_Index index = Build_Index();
-    return index;
+const Table_Chain& Built_In_Chain() {
+    static const Table_Chain chain = Build_Built_In_Chain();
+    return chain;
 }
 
 }  // namespace
 
+Table_Chain Build_Table_Chain(const std::vector<std::string_view>& texts) {
+    Table_Chain chain;
+    for (std::string_view text : texts) Add_File(text, chain);
+    return chain;
+}
+
+const Table_Chain& Table_Reader::Chain() const { return chain ? *chain : Built_In_Chain(); }
+
 bool Table_Reader::Restore(std::string_view table) {
-    const auto& starts = Index().starts;
+    const auto& starts = Chain().starts;
     const auto it = starts.find(Trim_Blanks(table));
     if (it == starts.end()) {
         position = SIZE_MAX;
@@ -85,13 +86,13 @@ bool Table_Reader::Restore(std::string_view table) {
 }
 
 std::string Table_Reader::Read_Text() {
-    const auto& items = Index().items;
+    const auto& items = Chain().items;
     if (position >= items.size()) return "";
     return std::string(items[position++]);
 }
 
 double Table_Reader::Read_Double() {
-    const auto& items = Index().items;
+    const auto& items = Chain().items;
     if (position >= items.size()) return 0;
     return Val(items[position++]);
 }
@@ -103,8 +104,8 @@ int64_t Table_Reader::Read_Int() {
     return std::isfinite(v) ? CINT_D(v) : 0;
 }
 
-bool Table_Exists(std::string_view table) { return Index().starts.contains(Trim_Blanks(table)); }
+bool Table_Exists(std::string_view table) { return Built_In_Chain().starts.contains(Trim_Blanks(table)); }
 
-std::vector<std::string> Duplicate_Table_Names() { return Index().duplicates; }
+std::vector<std::string> Duplicate_Table_Names() { return Built_In_Chain().duplicates; }
 
 }  // namespace zov::support

@@ -12,9 +12,22 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zov::support {
+
+// A chain of tables: every item in chain order and where each table starts. The items are
+// views into the table texts, which must outlive the chain.
+struct Table_Chain {
+    std::vector<std::string_view> items;
+    std::unordered_map<std::string_view, std::size_t> starts;
+    std::vector<std::string> duplicates;  // names heading a second table
+};
+
+// The chain of the given table texts, in their order (the built-in chain is that of the
+// embedded files in the order of their names).
+Table_Chain Build_Table_Chain(const std::vector<std::string_view>& texts);
 
 struct Table_Reader {
     // Positions the reader at the first item of the named table. False when there is no
@@ -32,6 +45,11 @@ struct Table_Reader {
 
     // Index of the next item in the chain of all items (for tests).
     std::size_t position = SIZE_MAX;
+    // The chain read; null for the built-in tables (tests read chains of their own).
+    const Table_Chain* chain = nullptr;
+
+  private:
+    const Table_Chain& Chain() const;
 };
 
 // The one shared cursor over the built-in tables.

@@ -8,9 +8,31 @@ namespace zs = zov::support;
 
 namespace {
 
-// The fixture tables ZZ_Test_First and ZZ_Test_Second of data/zz_test_tables.txt end the chain.
-TEST(Table_Reader, Takes_Items_In_Order_And_Goes_On_Into_The_Next_Table) {
+// Two files of tables in the text format of data/*.txt: a comment and text outside any table,
+// items across lines, a comment line inside a table, empty items and a table in a second file.
+const std::string File_1 =
+    "# a comment before the first table\n"
+    "stray text before any table\n"
+    "@TABLE ZZ_Test_First\n"
+    "3, 1.5, -2.5e1\n"
+    "  text item , 0.5abc,\n"
+    "xyz\n"
+    "\n";
+const std::string File_2 =
+    "@TABLE ZZ_Test_Second\r\n"
+    "# a comment line inside a table\r\n"
+    "2.5, 3.5\r\n"
+    ",-7\r\n";
+const zs::Table_Chain Fixture = zs::Build_Table_Chain({File_1, File_2});
+
+zs::Table_Reader Fixture_Reader() {
     zs::Table_Reader r;
+    r.chain = &Fixture;
+    return r;
+}
+
+TEST(Table_Reader, Takes_Items_In_Order_And_Goes_On_Into_The_Next_Table) {
+    zs::Table_Reader r = Fixture_Reader();
     ASSERT_TRUE(r.Restore("ZZ_Test_First"));
     EXPECT_EQ(r.Read_Int(), 3);
     EXPECT_EQ(r.Read_Single(), 1.5f);
@@ -33,7 +55,7 @@ TEST(Table_Reader, Takes_Items_In_Order_And_Goes_On_Into_The_Next_Table) {
 }
 
 TEST(Table_Reader, Restore_Goes_Back_To_The_Start_And_Unknown_Names_Read_Nothing) {
-    zs::Table_Reader r;
+    zs::Table_Reader r = Fixture_Reader();
     EXPECT_EQ(r.Read_Text(), "");  // never positioned: nothing to read
     ASSERT_TRUE(r.Restore("ZZ_Test_Second"));
     EXPECT_EQ(r.Read_Text(), "2.5");
@@ -43,7 +65,25 @@ TEST(Table_Reader, Restore_Goes_Back_To_The_Start_And_Unknown_Names_Read_Nothing
     EXPECT_EQ(r.Read_Text(), "");
     EXPECT_EQ(r.Read_Int(), 0);
     EXPECT_FALSE(r.Restore("zz_test_first"));  // names are compared exactly
-    EXPECT_TRUE(zs::Table_Exists("ZZ_Test_First"));
+    EXPECT_TRUE(Fixture.duplicates.empty());
+    // A second table of a name is reported; the first one is the one read.
+    const std::string twice = "@TABLE T\n1\n@TABLE T\n2\n";
+    const zs::Table_Chain dup = zs::Build_Table_Chain({twice});
+    ASSERT_EQ(dup.duplicates.size(), 1u);
+    EXPECT_EQ(dup.duplicates[0], "T");
+    zs::Table_Reader d;
+    d.chain = &dup;
+    ASSERT_TRUE(d.Restore("T"));
+    EXPECT_EQ(d.Read_Int(), 1);
+}
+
+// A reader without a chain of its own reads the built-in tables.
+TEST(Table_Reader, Reads_The_Built_In_Tables_By_Default) {
+    zs::Table_Reader r;
+    EXPECT_TRUE(zs::Table_Exists("ElementSymbol"));
+    ASSERT_TRUE(r.Restore("ElementSymbol"));
+    EXPECT_EQ(r.Read_Text(), "H");
+    EXPECT_EQ(r.Read_Text(), "He");
     EXPECT_FALSE(zs::Table_Exists("No_Such_Table"));
 }
 
