@@ -61,6 +61,15 @@ struct Program_Run : ::testing::Test {
         if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
     }
 
+    // Every path below the working folder, one per line, sorted.
+    std::string Tree() {
+        const std::string list = dir + ".tree";
+        std::system(("cd '" + dir + "' && find . | LC_ALL=C sort > '" + list + "'").c_str());
+        const std::string text = Read_File(list);
+        std::remove(list.c_str());
+        return text;
+    }
+
     // Runs the program in `dir` with the lines as standard input.
     Result Start(const std::vector<std::string>& input_lines) {
         std::string input;
@@ -119,8 +128,10 @@ TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
     }
     EXPECT_EQ(actual, golden) << "transcript differs from " << golden_path;
 
-    // A second start finds every folder and announces none.
+    // A second start finds every folder, announces none and creates nothing new.
+    const std::string before = Tree();
     const Result second = Start(With(Standard_Answers(), {"q"}));
+    EXPECT_EQ(Tree(), before);
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.find("Subfolder /"), std::string::npos);
     EXPECT_EQ(Mask_Dates(second.output), Without_Folder_Messages(actual));
