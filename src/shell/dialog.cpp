@@ -368,6 +368,14 @@ void Ask_Fenhance() {
             Stop_When_Ended(a);
             continue;
         }
+        // The uncertainty analysis makes the integer part of sqrt(100 Fenhance) perturbed
+        // calculations: below 0.01 there would be none.
+        if (Run.Err_Analysis && f < 0.01) {
+            Console_Line(
+                "<E> The uncertainty analysis needs an enhancement factor of at least 0.01. Enter again!");
+            Stop_When_Ended(a);
+            continue;
+        }
         Run.Fenhance = f;
         break;
     }

@@ -213,6 +213,14 @@ TEST_F(Dialog, Enhancement_Factor_Warnings_And_Refusals) {
         Said("<W> The calculation with  50000 events will be subject\n"
              "    to grave statistical fluctuations!\n"));
     EXPECT_EQ(St.Fenhance, 0.5);
+
+    // With uncertainty analysis a factor must give at least one perturbed set.
+    SetUp();
+    answers = {"", "92,236", "GS", "0", "", "", "", "", "y", "", "", "", "", "0.009", "0.01"};
+    ASSERT_FALSE(Talk(answers));
+    EXPECT_TRUE(
+        Said("<E> The uncertainty analysis needs an enhancement factor of at least 0.01. Enter again!\n"));
+    EXPECT_EQ(St.Fenhance, 0.01);
 }
 
 TEST_F(Dialog, Channel_Is_Compared_As_Typed) {
