@@ -170,12 +170,13 @@ TEST_F(Dialog, Empty_Nucleus_Is_Out_Of_Range_And_Default_No_Restarts_The_Dialog)
     // Yes goes on with the nucleus as given.
     SetUp();
     answers = Standard_Answers();
-    answers[1] = "121, 300";
+    answers[1] = "120 385";  // A/Z inside the limits, but not bound against neutron emission
     answers.insert(answers.begin() + 2, "y");
     ASSERT_FALSE(Talk(answers));
     EXPECT_EQ(Count("--- INPUT DIALOG ---"), 1u);
-    EXPECT_EQ(St.Z_CN, 121);
-    EXPECT_EQ(St.A_CN, 300);
+    EXPECT_TRUE(Said("<W> Fissioning nucleus out of supported range!!!"));
+    EXPECT_EQ(St.Z_CN, 120);
+    EXPECT_EQ(St.A_CN, 385);
 }
 
 TEST_F(Dialog, Nonsense_Numbers_Get_An_Error_Line_And_The_Question_Again) {
