@@ -1,6 +1,7 @@
 #include "physics/deexcitation.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
