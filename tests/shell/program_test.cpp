@@ -187,3 +187,43 @@ TEST_F(In_Temp_Folder, Superheavy_Uncertainty_Warning_And_End_Key) {
 }
 
 }  // namespace
+
+namespace {
+
+void Write_Text(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+TEST_F(In_Temp_Folder, Batch_Energy_Points_Follow_The_Energy_List) {
+    Write_Text("file.in", "in1.in\n");
+    // Two energies, the first with a spin; an option whose run name uses the last energy.
+    Write_Text("in1.in", "1\n0/5.5, 2\n92, 236, GS\n");
+    const auto stop = Cycle({});
+    EXPECT_FALSE(stop);
+    EXPECT_TRUE(St.Batch_Mode);
+    EXPECT_EQ(St.I_thread, 1);
+    EXPECT_EQ(St.N_Energies, 2);
+    EXPECT_EQ(St.I_Energy, 3);  // past the last point
+    EXPECT_EQ(St.Run_Name, "ZOV_92_236_cf");
+    EXPECT_EQ(St.Run_Name_E, "Z92_A236_cf_E2MeV");
+    EXPECT_EQ(St.Energy, 2.0f);
+    EXPECT_EQ(St.Spin_Input, 0.0f);
+    EXPECT_EQ(St.Answer_End, "Q");
+    EXPECT_NE(Console_Captured().find("ZOV is terminated.\nPress ENTER to close this window!\n"),
+              std::string::npos);
+    EXPECT_NE(Read_File("ctl/done.ctl").find(" 92            236"), std::string::npos);
+}
+
+TEST_F(In_Temp_Folder, Batch_ENDF_Random_Files_Of_One_Energy_End_With_Uncertainties) {
+    Write_Text("file.in", "in1.in\n");
+    Write_Text("in1.in", "1\n0.5\nOPTIONS(RANDOM)\n92, 236, EN\n");
+    EXPECT_FALSE(Cycle({}));
+    EXPECT_EQ(St.N_Energies, 2);
+    EXPECT_EQ(St.Run_Name_E, "Z92_A236_n_E0.5MeV");
+    // Point 2 is the one with uncertainty analysis: its perturbed sets and then the nominal.
+    EXPECT_TRUE(St.Err_Analysis);
+    EXPECT_EQ(St.I_Set, St.N_Sets + 1);
+}
+
+}  // namespace
