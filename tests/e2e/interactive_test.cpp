@@ -185,6 +185,23 @@ TEST_F(Program_Run, Working_Folder_That_Cannot_Take_A_Subfolder_Stops_With_Statu
     EXPECT_FALSE(Is_Folder(dir + "/dmp"));
 }
 
+TEST_F(Program_Run, On_A_Terminal_The_End_Of_A_Cycle_Polls_The_Keyboard) {
+    if (std::system("command -v script > /dev/null 2>&1 && command -v timeout > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no script(1) to give the program a terminal";
+    }
+    // The answers as typed on a terminal; the final Q is a single key without ENTER.
+    std::string typed;
+    for (const std::string& l : Standard_Answers()) typed += l + "\n";
+    typed += "Q";
+    Write_File(dir + "/typed.txt", typed);
+    const std::string cmd = "cd '" + dir + "' && timeout 60 script -q -e -c '" + std::string(ZOV_EXE) +
+                            "' /dev/null < typed.txt > terminal.txt 2>&1";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << Read_File(dir + "/terminal.txt");
+    EXPECT_EQ(Read_File(dir + "/terminal.txt").find("End of input"), std::string::npos);
+}
+
 TEST_F(Program_Run, Fit_Mode_Runs_NITER_Iterations_With_Bookkeeping_From_The_Second) {
     Write_File(dir + "/file.in", "FIT\nNITER(3)\nin1.in\n");
     Write_File(dir + "/in1.in", "1\n0\n92, 236, GS\n");
