@@ -205,6 +205,76 @@ TEST_F(Built_In_Tables, Deformations_And_Shell_Effects_Of_Known_Nuclei) {
     EXPECT_LT(Tables.ShellMO(146, 92), 0.0f);
 }
 
+// Values read by hand from the lines of the two evaluation files, so that a converter that
+// takes a wrong column, loses a parity or a limit sign, or mixes up beta2 with beta3/beta4
+// is caught even after the tables have been regenerated from it.
+TEST_F(Built_In_Tables, Hand_Checked_Values_Of_The_Evaluations) {
+    struct State {
+        int64_t z, a, iso;
+        float j;
+        int64_t parity;
+        double mass_excess;  // keV
+        float eexc;          // MeV
+        const char* half_life;
+    };
+    const State states[] = {
+        {1, 1, 0, 0.5f, 1, 7288.971064, 0.0f, "t=stbl"},
+        {92, 235, 0, 3.5f, -1, 40918.8, 0.0f, "t=704My"},         // 7/2-
+        {92, 235, 1, 0.5f, 1, 40918.9, 0.000076737f, "t=25.7m"},  // level at 0.076737 keV
+        {92, 236, 0, 0.0f, 1, 42444.6, 0.0f, "t=23.42My"},
+        {92, 236, 1, 4.0f, -1, 43497.1, 1.0525f, "t=100ns"},
+        {95, 242, 0, 1.0f, -1, 55468.0, 0.0f, "t=16.02h"},
+        {95, 242, 1, 5.0f, -1, 55516.6, 0.0486f, "t=141y"},
+        {94, 239, 0, 0.5f, 1, 48588.2, 0.0f, "t=24.11ky"},
+        {94, 239, 1, 3.5f, -1, 48979.8, 0.391584f, "t=193ns"},
+        {21, 54, 1, 5.0f, 1, -34328.0, 0.1105f, "t=2.77us"},     // list (5+,4+): first candidate
+        {47, 118, 1, 1.0f, -1, -79508.0, 0.04579f, "t=~0.1us"},  // (1,2)-: sign of the list
+        {75, 164, 1, 9.0f, 1, -27520.0, -0.05f, "t=890ms"},      // isomer listed below the ground state
+        {111, 286, 0, 0.0f, 0, 166510.0, 0.0f, "t=10#s"},        // no spin: 0; systematics kept
+        {5, 20, 0, 1.0f, -1, 69400.0, 0.0f, "t=&gt;912.4ys"},    // lower limit
+        {5, 18, 0, 2.0f, -1, 51790.0, 0.0f, "t=&lt;26ns"},       // limit only in the uncertainty
+        {82, 208, 0, 0.0f, 1, -21748.5, 0.0f, "t=stbl"},         // stable (a lower limit is given)
+        {82, 208, 1, 10.0f, 1, -16853.3, 4.89523f, "t=535ns"},
+    };
+    for (const State& s : states) {
+        SCOPED_TRACE(testing::Message() << "Z=" << s.z << " A=" << s.a << " state " << s.iso);
+        const int64_t row = zov::physics::IMAT_of_ZA(s.z, s.a) + s.iso;
+        ASSERT_LE(row, Tables.N_MAT);
+        const NucTab_Rec& r = Tables.NucTab(row);
+        EXPECT_EQ(r.Z, s.z);
+        EXPECT_EQ(r.A, s.a);
+        EXPECT_EQ(r.I_ISO, s.iso);
+        EXPECT_EQ(r.J, s.j);
+        EXPECT_EQ(r.Parity, s.parity);
+        EXPECT_EQ(r.Mass_excess, s.mass_excess);
+        EXPECT_EQ(r.Eexc, s.eexc);
+        EXPECT_EQ(r.Half_life, s.half_life);
+    }
+
+    // The grids, from the mass-model lines "Z A El fl Mexp Mth Emic beta2 beta3 beta4 beta6"
+    // and the ground-state mass excesses above; -BE = ME - Z 7.288971064 - N 8.0713181 (MeV).
+    struct Nucleus {
+        int64_t z, a;
+        double mth, emic, beta2;  // mass model (MeV, MeV, -)
+        double mass_excess;       // evaluation (MeV)
+    };
+    const Nucleus nuclei[] = {
+        {92, 235, 41.340, -1.460, 0.215, 40.9188},  // beta3 blank, beta4 0.110
+        {95, 242, 55.940, -2.610, 0.224, 55.4680},  // beta4 0.079
+        {94, 239, 49.080, -2.120, 0.223, 48.5882},  // beta4 0.095
+        {8, 16, -4.840, 2.140, 0.021, -4.7370021},  // positive shell energy; beta4 -0.108
+    };
+    for (const Nucleus& c : nuclei) {
+        SCOPED_TRACE(testing::Message() << "Z=" << c.z << " A=" << c.a);
+        const int64_t n = c.a - c.z;
+        const double nucleons = c.z * 7.288971064 + n * 8.0713181;
+        EXPECT_FLOAT_EQ(Tables.BEldmTF(n, c.z), static_cast<float>(c.mth - c.emic - nucleons));
+        EXPECT_FLOAT_EQ(Tables.ShellMO(n, c.z), static_cast<float>(c.emic));
+        EXPECT_FLOAT_EQ(Tables.Beta_gs(n, c.z), static_cast<float>(c.beta2));
+        EXPECT_NEAR(Tables.BEexp(n, c.z), c.mass_excess - nucleons, 2e-4);
+    }
+}
+
 TEST_F(Built_In_Tables, Element_Symbols_Are_Read_Once) {
     auto& s = Tables.ElementSymbol;
     EXPECT_EQ(s(1), "H");
