@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "support/line_writer.h"
 #include "support/numerics.h"
+#include "support/portable_math.h"
 
 namespace zov::physics {
 
@@ -31,8 +32,10 @@ float E_LD(float Z, float A, float beta) {
     const double alpha = 0.6307833850177863 * static_cast<double>(beta);
     const double asym = (a - 2.0 * z) / a;
     const double k = 1.0 - 1.7826 * (asym * asym);
-    const double e_vs = -(15.4941 * a - 17.9439 * (1.0 + 0.4 * alpha * alpha) * std::pow(a, 2.0 / 3.0)) * k;
-    const double e_c = z * z * (0.7053 * (1.0 - 0.2 * alpha * alpha) / std::pow(a, 1.0 / 3.0) - 1.1529 / a);
+    const double e_vs =
+        -(15.4941 * a - 17.9439 * (1.0 + 0.4 * alpha * alpha) * support::Pow_D(a, 2.0 / 3.0)) * k;
+    const double e_c =
+        z * z * (0.7053 * (1.0 - 0.2 * alpha * alpha) / support::Pow_D(a, 1.0 / 3.0) - 1.1529 / a);
     return static_cast<float>(e_c + e_vs);
 }
 
@@ -60,7 +63,7 @@ float Mass_Mac(float Z, float A, float beta) {
     }
     const float root = std::sqrt(A);
     return static_cast<float>(m + 24.0 / static_cast<double>(root) -
-                              1.433e-5 * std::pow(static_cast<double>(Z), 2.39));
+                              1.433e-5 * support::Pow_D(static_cast<double>(Z), 2.39));
 }
 
 float Mass_GS(int64_t Z, int64_t A) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "support/portable_math.h"
+
 namespace zov::support {
 
 namespace {
@@ -45,15 +47,15 @@ float Erfc_S(float x) {
     const double z = std::fabs(static_cast<double>(x));
     const double t = 1.0 / (1.0 + 0.5 * z);
     const double y =
-        t * std::exp(-z * z - 1.26551223 +
-                     t * (1.00002368 +
-                          t * (0.37409196 +
-                               t * (0.09678418 +
-                                    t * (-0.18628806 +
-                                         t * (0.27886807 +
-                                              t * (-1.13520398 +
-                                                   t * (1.48851587 +
-                                                        t * (-0.82215223 + t * 0.17087277)))))))));
+        t * Exp_D(-z * z - 1.26551223 +
+                  t * (1.00002368 +
+                       t * (0.37409196 +
+                            t * (0.09678418 +
+                                 t * (-0.18628806 +
+                                      t * (0.27886807 +
+                                           t * (-1.13520398 +
+                                                t * (1.48851587 +
+                                                     t * (-0.82215223 + t * 0.17087277)))))))));
     return static_cast<float>(x >= 0 ? y : 2.0 - y);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "support/numerics.h"
+#include "support/portable_math.h"
 
 namespace zov::support {
 
@@ -109,14 +110,14 @@ float Gauss_Flat_Rnd(float m, float sl, float sr, float w, float k) {
         const double sl2 = static_cast<double>(sl) * sl;
         const double sr2 = static_cast<double>(sr) * sr;
         const double r = Uniform_Rnd();
-        if (r > std::exp(-d / (2.0 * sl2)) / std::exp(-d / (2.0 * sr2))) x = 2.0f * m - w - x;
+        if (r > Exp_D(-d / (2.0 * sl2)) / Exp_D(-d / (2.0 * sr2))) x = 2.0f * m - w - x;
     } else if (sr <= sl && x > m + w / 2.0f) {
         const double dd = static_cast<double>(x) - m - w / 2.0f;
         const double d = dd * dd;
         const double sl2 = static_cast<double>(sl) * sl;
         const double sr2 = static_cast<double>(sr) * sr;
         const double r = Uniform_Rnd();
-        if (r > std::exp(-d / (2.0 * sr2)) / std::exp(-d / (2.0 * sl2))) x = 2.0f * m + w - x;
+        if (r > Exp_D(-d / (2.0 * sr2)) / Exp_D(-d / (2.0 * sl2))) x = 2.0f * m + w - x;
     }
     return x;
 }
@@ -126,7 +127,7 @@ float Power_Rnd_Sqrt(int64_t n, float lo, float hi) {
     if (lo == hi || !std::isfinite(lo) || !std::isfinite(hi)) return lo;
     const double inv_n = 1.0 / static_cast<double>(n);
     for (;;) {
-        const float x = static_cast<float>(lo + (hi - lo) * std::pow(Uniform_Rnd(), inv_n));
+        const float x = static_cast<float>(lo + (hi - lo) * Pow_D(Uniform_Rnd(), inv_n));
         const double r = Uniform_Rnd();
         if (std::sqrt(std::fabs((x - hi) / (lo - hi))) >= r) return x;
     }
@@ -143,7 +144,7 @@ float Exp_Rnd(float mean) {
 float Gamma2_Rnd(float T) {
     const double r1 = Uniform_Rnd();
     const double r2 = Uniform_Rnd();
-    return static_cast<float>(-static_cast<double>(T) * (std::log(r1) + std::log(r2)));
+    return static_cast<float>(-static_cast<double>(T) * (Log_D(r1) + Log_D(r2)));
 }
 
 float Evap_Energy_Rnd(float T, float A) {
@@ -151,8 +152,8 @@ float Evap_Energy_Rnd(float T, float A) {
     const double r1 = Uniform_Rnd();
     const double r2 = Uniform_Rnd();
     if (r < 3.3 / std::sqrt(static_cast<double>(A)))
-        return static_cast<float>(2.0 * T * std::sqrt(std::log(r1) * std::log(r2)));
-    return static_cast<float>(-static_cast<double>(T) * (std::log(r1) + std::log(r2)));
+        return static_cast<float>(2.0 * T * std::sqrt(Log_D(r1) * Log_D(r2)));
+    return static_cast<float>(-static_cast<double>(T) * (Log_D(r1) + Log_D(r2)));
 }
 
 }  // namespace zov::support
