@@ -27,35 +27,35 @@ inline constexpr int64_t Max_Input_Files = 999;
 
 // One system to calculate.
 struct System_Rec {
-  int64_t Z = 0;         // Z of the fissioning nucleus
-  int64_t A = 0;         // A of the fissioning nucleus
-  int64_t Z_sys2 = 0;    // Z of a second system for correlations; 0 = none
-  int64_t A_sys2 = 0;    // A of the second system
-  float E_sys2 = 0.0f;   // single, MeV: energy of the second system
-  std::string E_option;  // energy option as written (blanks and enclosing quotes removed)
+    int64_t Z = 0;         // Z of the fissioning nucleus
+    int64_t A = 0;         // A of the fissioning nucleus
+    int64_t Z_sys2 = 0;    // Z of a second system for correlations; 0 = none
+    int64_t A_sys2 = 0;    // A of the second system
+    float E_sys2 = 0.0f;   // single, MeV: energy of the second system
+    std::string E_option;  // energy option as written (blanks and enclosing quotes removed)
 };
 
 // ---- state of the batch readers
 struct Batch_State {
-  // Systems of the current input file: records 1..Run.N_Systems; record 0 holds nothing.
-  // Dimensioned 0..Max_Systems on first use (program run).
-  support::Bounded_array<System_Rec> Systems;
-  // Names of the input files of file.in, elements 1..Run.N_Input_Files (fit iteration).
-  support::Bounded_array<std::string> Input_Files;
-  std::string Input_Line;    // the line being read
-  std::string Energy_Spec;   // energy specification of the current input file
-  // Energy list of the current input file, elements 1..N_E_List: energies (single, MeV) and
-  // rms spins (single, hbar; 0 where none is given). Two zeros and count 1 at the head of
-  // every fit iteration (Clear_Batch_Lists).
-  support::Bounded_array<float> E_List;
-  support::Bounded_array<float> J_List;
-  int64_t N_E_List = 1;
-  bool Spins_Given = false;      // some item of the energy list carries "/spin"
-  int64_t I_Random_first = 1;    // number of the first random ENDF-6 file (program run)
-  double Fenhance_In = 0.0;      // double: statistics factor read from the input file
-  int64_t A_Range_From = 0;      // mass range of the last system line with "-"
-  int64_t A_Range_To = 0;
-  int64_t A_Range_Step = 0;
+    // Systems of the current input file: records 1..Run.N_Systems; record 0 holds nothing.
+    // Dimensioned 0..Max_Systems on first use (program run).
+    support::Bounded_array<System_Rec> Systems;
+    // Names of the input files of file.in, elements 1..Run.N_Input_Files (fit iteration).
+    support::Bounded_array<std::string> Input_Files;
+    std::string Input_Line;   // the line being read
+    std::string Energy_Spec;  // energy specification of the current input file
+    // Energy list of the current input file, elements 1..N_E_List: energies (single, MeV) and
+    // rms spins (single, hbar; 0 where none is given). Two zeros and count 1 at the head of
+    // every fit iteration (Clear_Batch_Lists).
+    support::Bounded_array<float> E_List;
+    support::Bounded_array<float> J_List;
+    int64_t N_E_List = 1;
+    bool Spins_Given = false;    // some item of the energy list carries "/spin"
+    int64_t I_Random_first = 1;  // number of the first random ENDF-6 file (program run)
+    double Fenhance_In = 0.0;    // double: statistics factor read from the input file
+    int64_t A_Range_From = 0;    // mass range of the last system line with "-"
+    int64_t A_Range_To = 0;
+    int64_t A_Range_Step = 0;
 };
 inline Batch_State Batch;
 

@@ -29,12 +29,12 @@ inline constexpr const char* Sync_Ctl = "ctl/sync.ctl";
 
 // ---- state of the process coordination (cycle; the output lock: one calculation)
 struct Process_State {
-  int64_t Thread_First = 0;  // first number read from ctl/thread.ctl
-  int64_t Thread_Last = 0;   // last number read from ctl/thread.ctl
-  int64_t Skip_System = 0;   // 1: the current system is not calculated by this process
-  int64_t Sync_Value = 0;    // number read from ctl/sync.ctl
-  // File lock of ctl/sync.ctl, held from Take_Output_Lock to Release_Output_Lock.
-  std::unique_ptr<platform::File_Lock> Output_Lock;
+    int64_t Thread_First = 0;  // first number read from ctl/thread.ctl
+    int64_t Thread_Last = 0;   // last number read from ctl/thread.ctl
+    int64_t Skip_System = 0;   // 1: the current system is not calculated by this process
+    int64_t Sync_Value = 0;    // number read from ctl/sync.ctl
+    // File lock of ctl/sync.ctl, held from Take_Output_Lock to Release_Output_Lock.
+    std::unique_ptr<platform::File_Lock> Output_Lock;
 };
 inline Process_State Processes;
 

@@ -29,212 +29,213 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
 }
 
 size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
+    size_t n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
 }
 
 // The pid of one of `which` that holds the file lock of the file with inode `ino`
 // (from /proc/locks); 0 when none does.
 pid_t Flock_Holder(ino_t ino, const std::vector<pid_t>& which) {
-  std::ifstream in("/proc/locks");
-  for (std::string line; std::getline(in, line);) {
-    std::stringstream ls(line);
-    std::string num, kind, adv, mode, dev_ino;
-    long pid = 0;
-    ls >> num >> kind >> adv >> mode >> pid >> dev_ino;
-    if (kind != "FLOCK") continue;
-    const size_t colon = dev_ino.rfind(':');
-    if (colon == std::string::npos) continue;
-    if (std::stoull(dev_ino.substr(colon + 1)) != ino) continue;
-    if (std::find(which.begin(), which.end(), static_cast<pid_t>(pid)) != which.end())
-      return static_cast<pid_t>(pid);
-  }
-  return 0;
+    std::ifstream in("/proc/locks");
+    for (std::string line; std::getline(in, line);) {
+        std::stringstream ls(line);
+        std::string num, kind, adv, mode, dev_ino;
+        long pid = 0;
+        ls >> num >> kind >> adv >> mode >> pid >> dev_ino;
+        if (kind != "FLOCK") continue;
+        const size_t colon = dev_ino.rfind(':');
+        if (colon == std::string::npos) continue;
+        if (std::stoull(dev_ino.substr(colon + 1)) != ino) continue;
+        if (std::find(which.begin(), which.end(), static_cast<pid_t>(pid)) != which.end())
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
 }
 
 struct Batch_E2E : ::testing::Test {
-  fs::path dir;
-  int gate[2] = {-1, -1};
-  std::vector<pid_t> pids;
+    fs::path dir;
+    int gate[2] = {-1, -1};
+    std::vector<pid_t> pids;
 
-  void SetUp() override {
-    char tmpl[] = "/tmp/zov_batch_e2e_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    ASSERT_EQ(pipe(gate), 0);
-  }
-  void TearDown() override {
-    for (pid_t pid : pids) kill(pid, SIGKILL);
-    for (pid_t pid : pids) waitpid(pid, nullptr, 0);
-    if (gate[1] >= 0) close(gate[1]);
-    fs::remove_all(dir);
-  }
-
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-  }
-
-  // Starts zov number k in the scratch folder; it waits at the gate until Open_Gate(), so that
-  // all copies start at the same instant. Standard input is empty, the console goes to out<k>.txt.
-  void Start_Zov(int k) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(120);
-      const int in = open("/dev/null", O_RDONLY);
-      const std::string out_name = "out" + std::to_string(k) + ".txt";
-      const int out = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0) _exit(121);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(out, 2);
-      close(gate[1]);
-      char c;
-      while (read(gate[0], &c, 1) > 0) {
-      }
-      execl(ZOV_EXE, ZOV_EXE, static_cast<char*>(nullptr));
-      _exit(122);
+    void SetUp() override {
+        char tmpl[] = "/tmp/zov_batch_e2e_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(pipe(gate), 0);
     }
-    pids.push_back(pid);
-  }
-  void Open_Gate() {
-    close(gate[1]);
-    gate[1] = -1;
-  }
+    void TearDown() override {
+        for (pid_t pid : pids) kill(pid, SIGKILL);
+        for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+        if (gate[1] >= 0) close(gate[1]);
+        fs::remove_all(dir);
+    }
 
-  // Waits for the given processes (at most `seconds`); their exit statuses, -1 when one was
-  // killed by a signal, -2 when one did not end in time (it is then killed).
-  std::vector<int> Wait_All(const std::vector<pid_t>& which, double seconds) {
-    std::map<pid_t, int> status;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (status.size() < which.size() && std::chrono::steady_clock::now() < deadline) {
-      for (pid_t pid : which) {
-        if (status.count(pid)) continue;
-        int s = 0;
-        if (waitpid(pid, &s, WNOHANG) == pid) status[pid] = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
     }
-    std::vector<int> result;
-    for (pid_t pid : which) {
-      if (!status.count(pid)) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        status[pid] = -2;
-      }
-      result.push_back(status[pid]);
-      pids.erase(std::remove(pids.begin(), pids.end(), pid), pids.end());
-    }
-    return result;
-  }
 
-  // The mass numbers of the claim records in ctl/done.ctl, with their number of records.
-  std::map<int, int> Claimed_Masses() {
-    std::map<int, int> claimed;
-    for (const std::string& line : Lines(Slurp(dir / "ctl" / "done.ctl"))) {
-      std::stringstream in(line);
-      int z = 0, a = 0;
-      in >> z >> a;
-      ++claimed[a];
+    // Starts zov number k in the scratch folder; it waits at the gate until Open_Gate(), so that
+    // all copies start at the same instant. Standard input is empty, the console goes to out<k>.txt.
+    void Start_Zov(int k) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(120);
+            const int in = open("/dev/null", O_RDONLY);
+            const std::string out_name = "out" + std::to_string(k) + ".txt";
+            const int out = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in < 0 || out < 0) _exit(121);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(out, 2);
+            close(gate[1]);
+            char c;
+            while (read(gate[0], &c, 1) > 0) {
+            }
+            execl(ZOV_EXE, ZOV_EXE, static_cast<char*>(nullptr));
+            _exit(122);
+        }
+        pids.push_back(pid);
     }
-    return claimed;
-  }
+    void Open_Gate() {
+        close(gate[1]);
+        gate[1] = -1;
+    }
+
+    // Waits for the given processes (at most `seconds`); their exit statuses, -1 when one was
+    // killed by a signal, -2 when one did not end in time (it is then killed).
+    std::vector<int> Wait_All(const std::vector<pid_t>& which, double seconds) {
+        std::map<pid_t, int> status;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (status.size() < which.size() && std::chrono::steady_clock::now() < deadline) {
+            for (pid_t pid : which) {
+                if (status.count(pid)) continue;
+                int s = 0;
+                if (waitpid(pid, &s, WNOHANG) == pid) status[pid] = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::vector<int> result;
+        for (pid_t pid : which) {
+            if (!status.count(pid)) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                status[pid] = -2;
+            }
+            result.push_back(status[pid]);
+            pids.erase(std::remove(pids.begin(), pids.end(), pid), pids.end());
+        }
+        return result;
+    }
+
+    // The mass numbers of the claim records in ctl/done.ctl, with their number of records.
+    std::map<int, int> Claimed_Masses() {
+        std::map<int, int> claimed;
+        for (const std::string& line : Lines(Slurp(dir / "ctl" / "done.ctl"))) {
+            std::stringstream in(line);
+            int z = 0, a = 0;
+            in >> z >> a;
+            ++claimed[a];
+        }
+        return claimed;
+    }
 };
 
 // Eight processes started at the same instant on a file.in with more systems than processes:
 // numbers 1 to 8, every system claimed exactly once, every process ends normally.
 TEST_F(Batch_E2E, Eight_Processes_Share_The_Systems) {
-  Write("file.in", "' eight processes, twelve systems\nsystems.in\nEND\n");
-  Write("systems.in", "0.001\n6.5\n92, 228-250+2, GS\nEND\n");
-  for (int k = 1; k <= 8; ++k) Start_Zov(k);
-  Open_Gate();
-  const std::vector<pid_t> all = pids;
-  const std::vector<int> status = Wait_All(all, 240);
-  std::string consoles;
-  for (int k = 1; k <= 8; ++k) consoles += Slurp(dir / ("out" + std::to_string(k) + ".txt"));
-  EXPECT_EQ(status, std::vector<int>(8, 0)) << consoles;
+    Write("file.in", "' eight processes, twelve systems\nsystems.in\nEND\n");
+    Write("systems.in", "0.001\n6.5\n92, 228-250+2, GS\nEND\n");
+    for (int k = 1; k <= 8; ++k) Start_Zov(k);
+    Open_Gate();
+    const std::vector<pid_t> all = pids;
+    const std::vector<int> status = Wait_All(all, 240);
+    std::string consoles;
+    for (int k = 1; k <= 8; ++k) consoles += Slurp(dir / ("out" + std::to_string(k) + ".txt"));
+    EXPECT_EQ(status, std::vector<int>(8, 0)) << consoles;
 
-  std::map<int, int> claimed = Claimed_Masses();
-  ASSERT_EQ(claimed.size(), 12u) << Slurp(dir / "ctl" / "done.ctl");
-  for (int a = 228; a <= 250; a += 2) EXPECT_EQ(claimed[a], 1) << "A = " << a;
-  // Each system is reported as already claimed by the seven other processes.
-  EXPECT_EQ(Count(consoles, "skipped (already in done.ctl)."), 12u * 7u);
+    std::map<int, int> claimed = Claimed_Masses();
+    ASSERT_EQ(claimed.size(), 12u) << Slurp(dir / "ctl" / "done.ctl");
+    for (int a = 228; a <= 250; a += 2) EXPECT_EQ(claimed[a], 1) << "A = " << a;
+    // Each system is reported as already claimed by the seven other processes.
+    EXPECT_EQ(Count(consoles, "skipped (already in done.ctl)."), 12u * 7u);
 
-  std::multiset<std::string> numbers;
-  for (const std::string& line : Lines(Slurp(dir / "ctl" / "thread.ctl")))
-    numbers.insert(line.substr(0, 2));
-  EXPECT_EQ(numbers, (std::multiset<std::string>{" 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8"}));
-  EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
-  EXPECT_EQ(Count(consoles, "ZOV is terminated."), 8u);
+    std::multiset<std::string> numbers;
+    for (const std::string& line : Lines(Slurp(dir / "ctl" / "thread.ctl")))
+        numbers.insert(line.substr(0, 2));
+    EXPECT_EQ(numbers, (std::multiset<std::string>{" 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8"}));
+    EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
+    EXPECT_EQ(Count(consoles, "ZOV is terminated."), 8u);
 }
 
 // A process that is killed while it holds the output lock does not block the others. The
 // holder is a process of the series that claims its number and takes the lock with the same
 // routines as zov, then waits until it is killed.
 TEST_F(Batch_E2E, Killed_Lock_Holder_Does_Not_Block_The_Others) {
-  Write("file.in", "systems.in\n");
-  Write("systems.in", "0.001\n6.5\n92, 232-236+2, GS\n");
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    close(ready[0]);
-    int rc = 0;
-    try {
-      if (chdir(dir.c_str()) != 0) _exit(120);
-      fs::create_directory("ctl");
-      zov::platform::Console_Use_Script({});
-      zov::shell::Run.Batch_Mode = true;
-      zov::shell::Claim_Process_Number();
-      zov::shell::Take_Output_Lock();
-      if (write(ready[1], "x", 1) != 1) _exit(123);
-      for (;;) pause();
-    } catch (const zov::shell::Program_Stop& s) {
-      rc = 100 + s.exit_status;
+    Write("file.in", "systems.in\n");
+    Write("systems.in", "0.001\n6.5\n92, 232-236+2, GS\n");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        close(ready[0]);
+        int rc = 0;
+        try {
+            if (chdir(dir.c_str()) != 0) _exit(120);
+            fs::create_directory("ctl");
+            zov::platform::Console_Use_Script({});
+            zov::shell::Run.Batch_Mode = true;
+            zov::shell::Claim_Process_Number();
+            zov::shell::Take_Output_Lock();
+            if (write(ready[1], "x", 1) != 1) _exit(123);
+            for (;;) pause();
+        } catch (const zov::shell::Program_Stop& s) {
+            rc = 100 + s.exit_status;
+        }
+        _exit(rc);
     }
-    _exit(rc);
-  }
-  pids.push_back(holder);
-  close(ready[1]);
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
-  ASSERT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 1\n");
+    pids.push_back(holder);
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 1\n");
 
-  for (int k = 1; k <= 3; ++k) Start_Zov(k);
-  Open_Gate();
-  std::vector<pid_t> zovs(pids.begin() + 1, pids.end());
-  // The three claim their systems and then wait for the lock; none can finish.
-  std::this_thread::sleep_for(std::chrono::seconds(4));
-  for (pid_t pid : zovs) EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "a process ended under a held lock";
-  kill(holder, SIGKILL);
-  EXPECT_EQ(Wait_All({holder}, 10), std::vector<int>{-1});
+    for (int k = 1; k <= 3; ++k) Start_Zov(k);
+    Open_Gate();
+    std::vector<pid_t> zovs(pids.begin() + 1, pids.end());
+    // The three claim their systems and then wait for the lock; none can finish.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    for (pid_t pid : zovs)
+        EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "a process ended under a held lock";
+    kill(holder, SIGKILL);
+    EXPECT_EQ(Wait_All({holder}, 10), std::vector<int>{-1});
 
-  const std::vector<int> status = Wait_All(zovs, 120);
-  std::string consoles;
-  for (int k = 1; k <= 3; ++k) consoles += Slurp(dir / ("out" + std::to_string(k) + ".txt"));
-  EXPECT_EQ(status, std::vector<int>(3, 0)) << consoles;
-  std::map<int, int> claimed = Claimed_Masses();
-  EXPECT_EQ(claimed, (std::map<int, int>{{232, 1}, {234, 1}, {236, 1}}));
-  EXPECT_EQ(Count(consoles, "<W> The output lock in ctl/sync.ctl was left by a process that has ended"), 1u)
-      << consoles;
-  EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
+    const std::vector<int> status = Wait_All(zovs, 120);
+    std::string consoles;
+    for (int k = 1; k <= 3; ++k) consoles += Slurp(dir / ("out" + std::to_string(k) + ".txt"));
+    EXPECT_EQ(status, std::vector<int>(3, 0)) << consoles;
+    std::map<int, int> claimed = Claimed_Masses();
+    EXPECT_EQ(claimed, (std::map<int, int>{{232, 1}, {234, 1}, {236, 1}}));
+    EXPECT_EQ(Count(consoles, "<W> The output lock in ctl/sync.ctl was left by a process that has ended"), 1u)
+        << consoles;
+    EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
 }
 
 // The same with real zov processes: one of eight is killed at a moment when it holds the
@@ -242,93 +243,100 @@ TEST_F(Batch_E2E, Killed_Lock_Holder_Does_Not_Block_The_Others) {
 // the others finish. The lock of an empty calculation is held for some 10 ms; when the kill
 // comes just after the lock was given back, the series is run again.
 TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Does_Not_Block_The_Others) {
-  bool held_at_kill = false;
-  for (int attempt = 1; attempt <= 3 && !held_at_kill; ++attempt) {
-    SCOPED_TRACE(attempt);
-    for (pid_t pid : pids) kill(pid, SIGKILL);
-    Wait_All(pids, 10);
-    fs::remove_all(dir);
-    fs::create_directories(dir / "ctl");
-    Write("file.in", "systems.in\n");
-    Write("systems.in", "0.001\n6.5\n92, 220-250, GS\n");
-    Write("ctl/sync.ctl", " 0\n");
-    struct stat st {};
-    ASSERT_EQ(stat((dir / "ctl" / "sync.ctl").c_str(), &st), 0);
-    if (gate[1] < 0) {
-      ASSERT_EQ(pipe(gate), 0);
+    bool held_at_kill = false;
+    for (int attempt = 1; attempt <= 3 && !held_at_kill; ++attempt) {
+        SCOPED_TRACE(attempt);
+        for (pid_t pid : pids) kill(pid, SIGKILL);
+        Wait_All(pids, 10);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "ctl");
+        Write("file.in", "systems.in\n");
+        Write("systems.in", "0.001\n6.5\n92, 220-250, GS\n");
+        Write("ctl/sync.ctl", " 0\n");
+        struct stat st {};
+        ASSERT_EQ(stat((dir / "ctl" / "sync.ctl").c_str(), &st), 0);
+        if (gate[1] < 0) {
+            ASSERT_EQ(pipe(gate), 0);
+        }
+        for (int k = 1; k <= 8; ++k) Start_Zov(k);
+        Open_Gate();
+        const std::vector<pid_t> all = pids;
+        pid_t victim = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (victim == 0 && std::chrono::steady_clock::now() < deadline) {
+            // Killed once the holder has written its " 1" (not while it rewrites the file).
+            victim = Flock_Holder(st.st_ino, all);
+            if (victim != 0 && Slurp(dir / "ctl" / "sync.ctl") == " 1\n")
+                kill(victim, SIGKILL);
+            else
+                victim = 0;
+        }
+        ASSERT_NE(victim, 0) << "no process was seen holding the output lock";
+        EXPECT_EQ(Wait_All({victim}, 10), std::vector<int>{-1});
+        held_at_kill = Slurp(dir / "ctl" / "sync.ctl") == " 1\n";
+        std::vector<pid_t> others;
+        for (pid_t pid : all)
+            if (pid != victim) others.push_back(pid);
+        const std::vector<int> status = Wait_All(others, 240);
+        std::string consoles;
+        for (int k = 1; k <= 8; ++k) consoles += Slurp(dir / ("out" + std::to_string(k) + ".txt"));
+        EXPECT_EQ(status, std::vector<int>(7, 0)) << consoles;
+        if (held_at_kill) {
+            EXPECT_EQ(
+                Count(consoles, "<W> The output lock in ctl/sync.ctl was left by a process that has ended"),
+                1u);
+            EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
+            EXPECT_EQ(Claimed_Masses().size(), 31u);
+        }
     }
-    for (int k = 1; k <= 8; ++k) Start_Zov(k);
-    Open_Gate();
-    const std::vector<pid_t> all = pids;
-    pid_t victim = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (victim == 0 && std::chrono::steady_clock::now() < deadline) {
-      // Killed once the holder has written its " 1" (not while it rewrites the file).
-      victim = Flock_Holder(st.st_ino, all);
-      if (victim != 0 && Slurp(dir / "ctl" / "sync.ctl") == " 1\n") kill(victim, SIGKILL);
-      else victim = 0;
-    }
-    ASSERT_NE(victim, 0) << "no process was seen holding the output lock";
-    EXPECT_EQ(Wait_All({victim}, 10), std::vector<int>{-1});
-    held_at_kill = Slurp(dir / "ctl" / "sync.ctl") == " 1\n";
-    std::vector<pid_t> others;
-    for (pid_t pid : all)
-      if (pid != victim) others.push_back(pid);
-    const std::vector<int> status = Wait_All(others, 240);
-    std::string consoles;
-    for (int k = 1; k <= 8; ++k) consoles += Slurp(dir / ("out" + std::to_string(k) + ".txt"));
-    EXPECT_EQ(status, std::vector<int>(7, 0)) << consoles;
-    if (held_at_kill) {
-      EXPECT_EQ(Count(consoles, "<W> The output lock in ctl/sync.ctl was left by a process that has ended"), 1u);
-      EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
-      EXPECT_EQ(Claimed_Masses().size(), 31u);
-    }
-  }
-  EXPECT_TRUE(held_at_kill);
+    EXPECT_TRUE(held_at_kill);
 }
 
 // Bad batch input ends the program with a clear message and exit status 1, without hanging.
 TEST_F(Batch_E2E, Bad_Batch_Input_Stops_With_Status_1) {
-  struct Case {
-    std::string file_in, input, message;
-  };
-  const Case cases[] = {
-      {"\nsystems.in\n", "1\n1\n92, 236, GS\n", "<S> File  not found.\nPress ENTER key to leave ZOV!\n"},
-      {"missing.in\n", "", "<S> File missing.in not found.\n"},
-      {"systems.in\n", "1\n1\n92, 230-240+0, GS\n", "The step of a mass range must not be 0.\n"},
-      {"systems.in\n", "1\n1\n92, 1-5001, GS\n", "More than 5000 systems in one input file are not supported.\n"},
-      {"systems.in\n", "one\n1\n92, 236, GS\n", "The statistics factor must be a number.\n"},
-      {"systems.in\n", "1\n1\n92, 236, XY\n", "<E> Option XY is not valid.\nPress Enter key to leave ZOV!\n"},
-  };
-  int k = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    fs::remove_all(dir);
-    fs::create_directory(dir);
-    Write("file.in", c.file_in);
-    if (!c.input.empty()) Write("systems.in", c.input);
-    if (gate[1] < 0) {
-      ASSERT_EQ(pipe(gate), 0);
+    struct Case {
+        std::string file_in, input, message;
+    };
+    const Case cases[] = {
+        {"\nsystems.in\n", "1\n1\n92, 236, GS\n", "<S> File  not found.\nPress ENTER key to leave ZOV!\n"},
+        {"missing.in\n", "", "<S> File missing.in not found.\n"},
+        {"systems.in\n", "1\n1\n92, 230-240+0, GS\n", "The step of a mass range must not be 0.\n"},
+        {"systems.in\n", "1\n1\n92, 1-5001, GS\n",
+         "More than 5000 systems in one input file are not supported.\n"},
+        {"systems.in\n", "one\n1\n92, 236, GS\n", "The statistics factor must be a number.\n"},
+        {"systems.in\n", "1\n1\n92, 236, XY\n",
+         "<E> Option XY is not valid.\nPress Enter key to leave ZOV!\n"},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        Write("file.in", c.file_in);
+        if (!c.input.empty()) Write("systems.in", c.input);
+        if (gate[1] < 0) {
+            ASSERT_EQ(pipe(gate), 0);
+        }
+        Start_Zov(++k);
+        Open_Gate();
+        EXPECT_EQ(Wait_All({pids.back()}, 60), std::vector<int>{1});
+        const std::string out = Slurp(dir / ("out" + std::to_string(k) + ".txt"));
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_EQ(out.find("ZOV is terminated."), std::string::npos) << out;
     }
-    Start_Zov(++k);
-    Open_Gate();
-    EXPECT_EQ(Wait_All({pids.back()}, 60), std::vector<int>{1});
-    const std::string out = Slurp(dir / ("out" + std::to_string(k) + ".txt"));
-    EXPECT_NE(out.find(c.message), std::string::npos) << out;
-    EXPECT_EQ(out.find("ZOV is terminated."), std::string::npos) << out;
-  }
 }
 
 // A non-numeric system line is reported and passed over; the other systems are calculated.
 TEST_F(Batch_E2E, Non_Numeric_System_Line_Is_Reported_And_Passed_Over) {
-  Write("file.in", "systems.in\n");
-  Write("systems.in", "1\n1\n92, 2x6, GS\n92, 234, GS\n");
-  Start_Zov(1);
-  Open_Gate();
-  EXPECT_EQ(Wait_All({pids.back()}, 60), std::vector<int>{0});
-  const std::string out = Slurp(dir / "out1.txt");
-  EXPECT_NE(out.find("<E> Non-numeric data in 92, 2x6, GS.\n    Input line ignored.\n"), std::string::npos) << out;
-  EXPECT_EQ(Claimed_Masses(), (std::map<int, int>{{234, 1}}));
+    Write("file.in", "systems.in\n");
+    Write("systems.in", "1\n1\n92, 2x6, GS\n92, 234, GS\n");
+    Start_Zov(1);
+    Open_Gate();
+    EXPECT_EQ(Wait_All({pids.back()}, 60), std::vector<int>{0});
+    const std::string out = Slurp(dir / "out1.txt");
+    EXPECT_NE(out.find("<E> Non-numeric data in 92, 2x6, GS.\n    Input line ignored.\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(Claimed_Masses(), (std::map<int, int>{{234, 1}}));
 }
 
 }  // namespace

@@ -23,56 +23,56 @@
 namespace zov_test {
 
 inline std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 inline void Put(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
 }
 
 struct Scratch : ::testing::Test {
-  std::filesystem::path home;
-  std::filesystem::path dir;
+    std::filesystem::path home;
+    std::filesystem::path dir;
 
-  void SetUp() override {
-    home = std::filesystem::current_path();
-    char tmpl[] = "/tmp/zov_batch_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    std::filesystem::current_path(dir);
-    std::filesystem::create_directory("ctl");
-    zov::platform::Console_Use_Script({});
-    zov::shell::Run = zov::shell::Run_State{};
-    zov::shell::Batch = zov::shell::Batch_State{};
-    zov::shell::Processes = zov::shell::Process_State{};
-    zov::support::Timing = zov::support::Timing_State{};
-  }
-  void TearDown() override {
-    zov::shell::Processes = zov::shell::Process_State{};
-    zov::platform::File_Close_All();
-    zov::platform::Console_Use_Real();
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(dir);
-  }
-
-  static std::string Console() { return zov::platform::Console_Captured(); }
-
-  // Runs f and returns the console text when it stops the program with exit status 1.
-  template <class F>
-  std::string Stop_Output(F f) {
-    try {
-      f();
-    } catch (const zov::shell::Program_Stop& s) {
-      EXPECT_EQ(s.exit_status, 1);
-      return Console();
+    void SetUp() override {
+        home = std::filesystem::current_path();
+        char tmpl[] = "/tmp/zov_batch_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::filesystem::current_path(dir);
+        std::filesystem::create_directory("ctl");
+        zov::platform::Console_Use_Script({});
+        zov::shell::Run = zov::shell::Run_State{};
+        zov::shell::Batch = zov::shell::Batch_State{};
+        zov::shell::Processes = zov::shell::Process_State{};
+        zov::support::Timing = zov::support::Timing_State{};
     }
-    ADD_FAILURE() << "no stop; console:\n" << Console();
-    return "";
-  }
+    void TearDown() override {
+        zov::shell::Processes = zov::shell::Process_State{};
+        zov::platform::File_Close_All();
+        zov::platform::Console_Use_Real();
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(dir);
+    }
+
+    static std::string Console() { return zov::platform::Console_Captured(); }
+
+    // Runs f and returns the console text when it stops the program with exit status 1.
+    template <class F>
+    std::string Stop_Output(F f) {
+        try {
+            f();
+        } catch (const zov::shell::Program_Stop& s) {
+            EXPECT_EQ(s.exit_status, 1);
+            return Console();
+        }
+        ADD_FAILURE() << "no stop; console:\n" << Console();
+        return "";
+    }
 };
 
 }  // namespace zov_test
