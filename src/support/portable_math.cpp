@@ -179,19 +179,23 @@ double Exp_Core(double a_hi, double a_lo) {
 constexpr int LOG_BITS = 8;
 constexpr int LOG_N = 1 << LOG_BITS;
 
+// r_j has R_BITS significant bits and m is cut into M_HI_BITS + the rest, so that both
+// m_hi r_j and m_lo r_j are exact.
+constexpr int R_BITS = 12;
+constexpr int M_LO_BITS = R_BITS;  // low mantissa bits of m that go into m_lo
+
 struct Log_Table {
-    double r_hi[LOG_N];  // r_j = 1 / (1 + j/256) rounded, split into 26-bit halves
-    double r_lo[LOG_N];
+    double r[LOG_N];        // about 1 / (1 + j/256), rounded to 12 significant bits
     DD minus_log_r[LOG_N];  // -ln r_j; exactly 0 for j = 0 (r_0 = 1)
 };
 
 constexpr Log_Table Make_Log_Table() {
     Log_Table t{};
     for (int j = 0; j < LOG_N; ++j) {
-        const double r = 1.0 / (1.0 + double(j) / LOG_N);
-        const DD rs = Split(r);
-        t.r_hi[j] = rs.hi;
-        t.r_lo[j] = rs.lo;
+        const double inverse = 1.0 / (1.0 + double(j) / LOG_N);
+        const double c = (0x1p41 + 1.0) * inverse;  // Veltkamp: round to 53 - 41 = 12 bits
+        const double r = c - (c - inverse);
+        t.r[j] = r;
         t.minus_log_r[j] = j == 0 ? DD{0.0, 0.0} : DD_Neg(Log_Slow(r));
     }
     return t;
@@ -208,37 +212,36 @@ DD Log_Core(double x) {
         e = -54;
     }
     e += int(bits >> 52) - 1023;
-    const uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
-    double m = std::bit_cast<double>(mantissa | (uint64_t(1023) << 52));            // [1, 2)
-    int j = int((mantissa + (uint64_t(1) << (51 - LOG_BITS))) >> (52 - LOG_BITS));  // nearest j/256
-    if (j == LOG_N) {  // m just below 2: take m/2 (just below 1) with r = 1
-        m *= 0.5;
+    uint64_t m_bits = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1023) << 52);  // m in [1, 2)
+    int j = int(((m_bits & ((uint64_t(1) << 52) - 1)) + (uint64_t(1) << (51 - LOG_BITS))) >>
+                (52 - LOG_BITS));  // nearest j/256
+    if (j == LOG_N) {              // m just below 2: take m/2 (just below 1) with r = 1
+        m_bits -= uint64_t(1) << 52;
         e += 1;
         j = 0;
     }
-    // t = m r_j - 1 exactly: m r_j = p + pe (two-product), p - 1 is exact (p near 1).
-    const double p = m * (LOG_TABLE.r_hi[j] + LOG_TABLE.r_lo[j]);
-    const DD ms = Split(m);
-    const double pe =
-        ((ms.hi * LOG_TABLE.r_hi[j] - p) + ms.hi * LOG_TABLE.r_lo[j] + ms.lo * LOG_TABLE.r_hi[j]) +
-        ms.lo * LOG_TABLE.r_lo[j];
-    const DD t = Two_Sum(p - 1.0, pe);
+    // t = m r_j - 1 exactly: m = m_hi + m_lo with m_hi r_j and m_lo r_j exact, and
+    // m_hi r_j - 1 exact because m_hi r_j is near 1. |t| <= 1.13 2^-9.
+    const double m = std::bit_cast<double>(m_bits);
+    const double m_hi = std::bit_cast<double>(m_bits & ~((uint64_t(1) << M_LO_BITS) - 1));
+    const double r = LOG_TABLE.r[j];
+    const DD t = Two_Sum(m_hi * r - 1.0, (m - m_hi) * r);
     // ln(1 + t) = t - t^2/2 + t^3 (1/3 - t/4 + ... + t^6/9); t^2/2 is kept exactly as hi + lo,
-    // the rest (below 2^-28 of t) in plain double. Omitted t^10/10 is below 2^-81 of t.
+    // the rest (below 2^-27 of t) in plain double. Omitted t^10/10 is below 2^-79 of t.
     DD t2 = Two_Prod(t.hi, t.hi);
     t2.lo += 2.0 * t.hi * t.lo;
     const double th = t.hi;
-    const double tail =
-        th * t2.hi *
-        (1.0 / 3 +
-         th * (-1.0 / 4 +
-               th * (1.0 / 5 + th * (-1.0 / 6 + th * (1.0 / 7 + th * (-1.0 / 8 + th * (1.0 / 9)))))));
-    const DD s1 = Two_Sum(t.hi, -0.5 * t2.hi);
+    // The polynomial in pairs (Estrin's scheme) for a shorter chain of dependent operations.
+    const double tt = t2.hi;
+    const double tail = th * tt *
+                        ((1.0 / 3 - th * (1.0 / 4)) + tt * (1.0 / 5 - th * (1.0 / 6)) +
+                         (tt * tt) * ((1.0 / 7 - th * (1.0 / 8)) + tt * (1.0 / 9)));
+    const DD s1 = Fast_Two_Sum(t.hi, -0.5 * t2.hi);
     double lo = t.lo - 0.5 * t2.lo + tail + s1.lo;
-    // e ln2 - ln r_j: e LN2_A is exact.
+    // e ln2 - ln r_j: e LN2_A is exact, and larger than ln r_j (below ln 2) unless e = 0.
     const double ed = double(e);
     const DD L = LOG_TABLE.minus_log_r[j];
-    const DD s2 = Two_Sum(ed * LN2_A, L.hi);
+    const DD s2 = Fast_Two_Sum(ed * LN2_A, L.hi);
     const DD s3 = Two_Sum(s2.hi, s1.hi);
     lo += s2.lo + s3.lo + ed * LN2_B + L.lo;
     return Fast_Two_Sum(s3.hi, lo);
