@@ -2,6 +2,7 @@
 #include "params/param_files.h"
 
 #include <array>
+#include <optional>
 
 #include "params/parameters.h"
 #include "platform/clock.h"
@@ -336,6 +337,10 @@ bool Read_Parameter_File(const std::string& file_name) {
         Console_Line("File MyParameters.dat found.");
         Console_Line("Parameter values from file 'MyParameters.dat' are used.");
     }
+    // Cooperating fit processes append to Fitpar.dat under its lock: read it under the same
+    // lock, so that no half-written block is taken.
+    std::optional<platform::File_Lock> fit_lock;
+    if (file_name == "Fitpar.dat") fit_lock.emplace(file_name);
     const int64_t fnum = platform::File_Free_Number();
     if (fnum == 0 || !platform::File_Open(fnum, file_name, platform::File_Mode::Read)) {
         Console_Line("<E> Cannot read file " + file_name + ".");

@@ -77,11 +77,12 @@ int64_t Number_From_Control_File(int64_t Z, int64_t A) {
         rec << Z;
         rec.Zone() << A;
         rec.Zone() << number;
-        if (fn != 0) {
-            platform::File_Open(fn, path, platform::File_Mode::Append);
-            platform::File_Line(fn, rec.str());
-            platform::File_Close(fn);
-        }
+        // A number that cannot be recorded would be given again to another nucleus: opening the
+        // file stops the program when it cannot be written (also when no file number is free).
+        const int64_t out = platform::File_Free_Number();
+        platform::File_Open(out, path, platform::File_Mode::Append);
+        platform::File_Line(out, rec.str());
+        platform::File_Close(out);
     }
     return number;
 }

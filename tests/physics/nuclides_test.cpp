@@ -1,6 +1,8 @@
 // Nuclide lookups: material numbers (with the control file of numbers given to nuclei
 // missing from the table), isomer counts, mass excesses and isomer records.
 #include "physics/nuclides.h"
+#include "platform/files.h"
+#include "shell/stops.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -167,6 +169,23 @@ TEST_F(Lookups, The_Control_File_Is_Read_Under_Its_Folder_Path) {
     EXPECT_TRUE(fs::is_regular_file(ctl));
     const fs::path cwd = fs::current_path();
     EXPECT_NE(cwd, ctl.parent_path());
+}
+
+TEST_F(Lookups, A_Number_That_Cannot_Be_Recorded_Stops_The_Program) {
+    // With every file number taken the new number could not be appended to the control file
+    // and would be given again to another nucleus by the next process: that is an error stop.
+    const std::string busy = (folder / "busy.txt").string();
+    for (int64_t n = 1; n <= 255; ++n) {
+        ASSERT_TRUE(zov::platform::File_Open(n, busy, zov::platform::File_Mode::Append));
+    }
+    try {
+        IMAT_of_ZA(92, 236);
+        ADD_FAILURE() << "no stop";
+    } catch (const zov::shell::Program_Stop& stop) {
+        EXPECT_EQ(stop.exit_status, 1);
+        EXPECT_NE(stop.text.find("<E> Cannot write file"), std::string::npos) << stop.text;
+    }
+    zov::platform::File_Close_All();
 }
 
 TEST(Lookups_Built_In, Index_Gives_The_Same_Rows_As_A_Scan) {
