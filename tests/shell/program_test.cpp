@@ -17,6 +17,7 @@
 #include "params/parameters.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "shell/dialog.h"
 #include "shell/run_state.h"
 #include "shell/stops.h"
 
@@ -224,6 +225,26 @@ TEST_F(In_Temp_Folder, Batch_ENDF_Random_Files_Of_One_Energy_End_With_Uncertaint
     // Point 2 is the one with uncertainty analysis: its perturbed sets and then the nominal.
     EXPECT_TRUE(St.Err_Analysis);
     EXPECT_EQ(St.I_Set, St.N_Sets + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(In_Temp_Folder, Dialog_Asks_For_The_Users_Parameters_And_Takes_The_Default_Spectrum) {
+    Write_Text("MyParameters.dat", "_P_DZ_Mean_S1 = 0.1\n");
+    ASSERT_TRUE(zov::platform::Make_Folder("in"));
+    Write_Text("in/Espectrum.in", "' E* and weight\n6.0 1.0\n");
+    // ES with the default file; the parameter question (default yes) follows the shell guess.
+    const std::vector<std::string> answers = {"", "92,236", "EM", "", "", "", "", "", "", "", "", "", "n"};
+    Console_Use_Script(answers);
+    zov::shell::Run_Dialog();
+    EXPECT_EQ(St.File_Espec1, "in/Espectrum.in");
+    EXPECT_EQ(St.Emode, Emode_EM);
+    EXPECT_TRUE(St.Read_MyParameters);
+    EXPECT_NE(Console_Captured().find("(*) You may enter another guess value if you want to change it:  \n"
+                                      "Read parameters from file MyParameters.dat [y/n]? Default = yes:  \n"),
+              std::string::npos);
 }
 
 }  // namespace
