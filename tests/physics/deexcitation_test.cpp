@@ -247,6 +247,91 @@ TEST_F(Deexcitation, Evaporation_Balances_The_Energy) {
     }
 }
 
+// The first step of an evaporation replayed from the seed with the model's own samplers: the
+// time draw, the pairing reduction of the neutron width near the separation energy, the gamma
+// competition, then neutron tries (each an evaporation energy at the daughter's temperature
+// after the gamma, plus one acceptance draw only when E - eps - T2 > 5).
+struct First_Step {
+    float t = 0, Eg = 0, En = 0;  // time, gamma energy (0: none), stored neutron energy (0: none)
+};
+
+First_Step Replay_First_Step(int64_t I_frag, float Z, float A, float E, float J) {
+    auto T = [](float z, float a, float e) { return T_Nucleus(1, 1, z, a, e, 1.0f, 2.0f, 7.0f); };
+    const float S_n = Separation(Z, A, A, J);
+    const float S_u = U_Mass(Z, A - 1) - U_Mass(Z, A);
+    First_Step step;
+    const float T1 = T(Z, A, E), T2 = T(Z, A - 1, E - S_u);
+    const float Gamma_g = I_frag >= 1 ? 1e-9f * 0.624f * std::pow(A, 1.6f) * std::pow(T1, 5.0f) : 0.0f;
+    const float level = 0.13f * std::pow(A - 1, 0.66667f) * (T2 * T2);
+    float Gamma_n = level * std::exp(-S_u / T2) - level / std::exp((E + S_u) / T2);
+    step.t = zov::support::Exp_Rnd(0.658f / Gamma_n);
+    const float Jc = 12.0f * std::sqrt(A / 100.0f);
+    const float c = J < Jc ? 0.65f * std::sqrt(1.0f - J / Jc) : 0.0f;
+    if (E - S_n < std::fabs(c * E_Pair(std::lround(Z), std::lround(A - 1)))) {
+        const int even = (std::lround(Z) % 2 == 0) + (std::lround(A - Z - 1) % 2 == 0);
+        for (int i = 0; i < even; ++i) Gamma_n *= std::exp(-12.0f / std::sqrt(A) / T2);
+    }
+    if (Uniform_Rnd() < Gamma_g / (Gamma_n + Gamma_g)) {
+        step.Eg = Egamma_Sample(Z, A, E);
+        E -= step.Eg;
+    }
+    if (E - S_n <= 0) return step;
+    for (int tries = 0; tries < 98; ++tries) {
+        const float T2e = T(Z, A - 1, E - S_u);
+        const float eps = zov::support::Evap_Energy_Rnd(T2e, A - 1);
+        if (E - eps - T2e > 5) {
+            const float T3 = T(Z, A - 1, E - eps - S_u);
+            if (std::sqrt(std::exp(eps / T2e) / std::exp(eps / T3)) < Uniform_Rnd()) continue;
+        }
+        if (E - S_n >= eps) {
+            step.En = eps * (A - 2) / (A - 1);
+            return step;
+        }
+    }
+    return step;
+}
+
+TEST_F(Deexcitation, First_Neutron_Replays_From_The_Seed) {
+    struct Case {
+        int64_t I_frag;
+        float Z, A, E_above, J;  // E_above: excitation energy above the separation energy
+    };
+    // Hot (acceptance draws taken) and cooler fragments, without and with gamma competition;
+    // in the heavy nucleus at the end a gamma often comes before the first neutron, and it is
+    // hot enough that the gamma changes the daughter's temperature; the last lies within the
+    // pairing reduction of the width of an even-even daughter. Barely above the separation
+    // energy no neutron fits: all 98 tries are drawn.
+    int gamma_first = 0, accept_draws = 0;
+    for (const Case& c :
+         {Case{0, 46, 118, 22, 0}, Case{0, 40, 100, 4, 5}, Case{2, 54, 140, 6, 8}, Case{1, 38, 96, 12, 3},
+          Case{2, 92, 236, 9, 0}, Case{2, 92, 237, 0.3f, 0}, Case{0, 92, 236, 0.0001f, 30}}) {
+        const float E = Separation(c.Z, c.A, c.A, c.J) + c.E_above;
+        for (uint32_t seed = 1; seed <= 400; ++seed) {
+            Seed_Rnd(seed);
+            const First_Step expected = Replay_First_Step(c.I_frag, c.Z, c.A, E, c.J);
+            // Without a neutron the first step is the last: the draws end with it.
+            const double next = expected.En == 0 ? Uniform_Rnd() : -1.0;
+            gamma_first += expected.Eg != 0 && expected.En != 0;
+            accept_draws += c.E_above > 10;
+            Seed_Rnd(seed);
+            auto En = List(50), Tn = List(50), Eg = List(100);
+            float Z_out = 0, A_out = 0, E_io = 0;
+            Prompt_Evap(c.I_frag, Z_out, A_out, E_io, En, Tn, c.Z, c.A, E, 0.5f, c.J, Eg);
+            ASSERT_EQ(En(1), expected.En) << c.Z << "/" << c.A << " seed " << seed;
+            if (expected.En == 0) {
+                ASSERT_EQ(Eg(1), expected.Eg) << c.Z << "/" << c.A << " seed " << seed;
+                ASSERT_EQ(Uniform_Rnd(), next) << c.Z << "/" << c.A << " seed " << seed;
+                continue;
+            }
+            ASSERT_EQ(Tn(1), expected.t) << c.Z << "/" << c.A << " seed " << seed;
+            // (a gamma of a later step may take the first place of the list otherwise)
+            if (expected.Eg != 0) ASSERT_EQ(Eg(1), expected.Eg) << c.Z << "/" << c.A << " seed " << seed;
+        }
+    }
+    EXPECT_GT(gamma_first, 0);  // the path with a gamma before the first neutron was replayed
+    EXPECT_GT(accept_draws, 0);
+}
+
 TEST_F(Deexcitation, Negative_Stop_Level_Ends_After_The_Rejected_Tries) {
     // Barely above the separation energy no neutron fits: 98 rejected tries end the call.
     const float S_n = Separation(92, 236, 236, 30);
