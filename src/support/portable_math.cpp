@@ -226,24 +226,25 @@ DD Log_Core(double x) {
     const double m_hi = std::bit_cast<double>(m_bits & ~((uint64_t(1) << M_LO_BITS) - 1));
     const double r = LOG_TABLE.r[j];
     const DD t = Two_Sum(m_hi * r - 1.0, (m - m_hi) * r);
-    // ln(1 + t) = t - t^2/2 + t^3 (1/3 - t/4 + ... + t^6/9); t^2/2 is kept exactly as hi + lo,
-    // the rest (below 2^-27 of t) in plain double. Omitted t^10/10 is below 2^-79 of t.
-    DD t2 = Two_Prod(t.hi, t.hi);
-    t2.lo += 2.0 * t.hi * t.lo;
+    // ln(1 + t) = t - t^2/2 + t^3 (1/3 - t/4 + ... + t^6/9); t^2/2 is kept to about 2^-80
+    // of t, the rest (below 2^-27 of t) in plain double. Omitted t^10/10 is below 2^-79 of t.
+    // t.hi = u + v with u of 26 bits: u^2 is exact, v (2u + v) and 2 t.hi t.lo are small.
     const double th = t.hi;
+    const double u = std::bit_cast<double>(std::bit_cast<uint64_t>(th) & ~((uint64_t(1) << 27) - 1));
+    const double v = th - u;
+    const DD s1 = Fast_Two_Sum(th, -0.5 * (u * u));
     // The polynomial in pairs (Estrin's scheme) for a shorter chain of dependent operations.
-    const double tt = t2.hi;
+    const double tt = th * th;
     const double tail = th * tt *
                         ((1.0 / 3 - th * (1.0 / 4)) + tt * (1.0 / 5 - th * (1.0 / 6)) +
                          (tt * tt) * ((1.0 / 7 - th * (1.0 / 8)) + tt * (1.0 / 9)));
-    const DD s1 = Fast_Two_Sum(t.hi, -0.5 * t2.hi);
-    double lo = t.lo - 0.5 * t2.lo + tail + s1.lo;
+    const double lo1 = (t.lo * (1.0 - th) - 0.5 * (v * (u + th))) + (tail + s1.lo);
     // e ln2 - ln r_j: e LN2_A is exact, and larger than ln r_j (below ln 2) unless e = 0.
     const double ed = double(e);
     const DD L = LOG_TABLE.minus_log_r[j];
     const DD s2 = Fast_Two_Sum(ed * LN2_A, L.hi);
     const DD s3 = Two_Sum(s2.hi, s1.hi);
-    lo += s2.lo + s3.lo + ed * LN2_B + L.lo;
+    const double lo = lo1 + ((s2.lo + s3.lo) + (ed * LN2_B + L.lo));
     return Fast_Two_Sum(s3.hi, lo);
 }
 
