@@ -203,8 +203,15 @@ constexpr Log_Table Make_Log_Table() {
 
 constexpr Log_Table LOG_TABLE = Make_Log_Table();
 
-// ln x as hi + lo (relative error about 2^-70) for x positive and finite (subnormals too).
-DD Log_Core(double x) {
+// x = 2^e m, t = m r_j - 1 (exact as hi + lo), so that ln x = e ln2 - ln r_j + ln(1 + t).
+struct Log_Reduced {
+    int e;
+    int j;
+    DD t;
+};
+
+// For x positive and finite (subnormals too).
+Log_Reduced Log_Reduce(double x) {
     uint64_t bits = std::bit_cast<uint64_t>(x);
     int e = 0;
     if (bits < (uint64_t(1) << 52)) {  // subnormal: scale into the normal range first
@@ -225,7 +232,31 @@ DD Log_Core(double x) {
     const double m = std::bit_cast<double>(m_bits);
     const double m_hi = std::bit_cast<double>(m_bits & ~((uint64_t(1) << M_LO_BITS) - 1));
     const double r = LOG_TABLE.r[j];
-    const DD t = Two_Sum(m_hi * r - 1.0, (m - m_hi) * r);
+    return {e, j, Two_Sum(m_hi * r - 1.0, (m - m_hi) * r)};
+}
+
+// ln x rounded to double (error about 2^-62 before the last rounding): the series of
+// ln(1 + t) - t in plain double (it is below 2^-10 of t), one exact sum for the large parts.
+double Log_Rounded(double x) {
+    const Log_Reduced q = Log_Reduce(x);
+    const double th = q.t.hi;
+    const double tt = th * th;
+    // -t^2/2 + t^3/3 - ... + t^8/8 in pairs; the omitted t^9/9 is below 2^-73 of t.
+    const double tail = tt * ((-0.5 + th * (1.0 / 3)) + tt * (-1.0 / 4 + th * (1.0 / 5)) +
+                              (tt * tt) * ((-1.0 / 6 + th * (1.0 / 7)) + tt * (-1.0 / 8)));
+    const double ed = double(q.e);
+    const DD L = LOG_TABLE.minus_log_r[q.j];
+    const DD h = Fast_Two_Sum(ed * LN2_A, L.hi);  // |e ln2| > |ln r_j| unless e = 0
+    const DD s = Two_Sum(h.hi, th);
+    return s.hi + ((s.lo + (h.lo + (ed * LN2_B + L.lo))) + (q.t.lo * (1.0 - th) + tail));
+}
+
+// ln x as hi + lo (relative error about 2^-70) for x positive and finite (subnormals too).
+DD Log_Core(double x) {
+    const Log_Reduced q = Log_Reduce(x);
+    const DD t = q.t;
+    const int e = q.e;
+    const int j = q.j;
     // ln(1 + t) = t - t^2/2 + t^3 (1/3 - t/4 + ... + t^6/9); t^2/2 is kept to about 2^-80
     // of t, the rest (below 2^-27 of t) in plain double. Omitted t^10/10 is below 2^-79 of t.
     // t.hi = u + v with u of 26 bits: u^2 is exact, v (2u + v) and 2 t.hi t.lo are small.
@@ -337,8 +368,7 @@ double Log_D(double x) {
     if (x < 0.0) return std::numeric_limits<double>::quiet_NaN();
     if (x == 0.0) return -INF;
     if (x == INF) return INF;
-    if (x == 1.0) return 0.0;
-    return Log_Core(x).hi;
+    return Log_Rounded(x);
 }
 
 double Pow_D(double x, double y) {
