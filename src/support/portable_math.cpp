@@ -6,9 +6,10 @@
 // - exp: x = (64 k + j) ln2/64 + r with |r| <= ln2/128; e^x = 2^k 2^(j/64) e^r, with
 //   2^(j/64) from a table kept as hi + lo and e^r from its Taylor polynomial; the scaling
 //   by 2^k is exact except for subnormal results, which are rounded once.
-// - log: x = 2^e m with m in [1, 2); m is multiplied by a table value r_j near 1/m so
-//   that t = m r_j - 1 is small (|t| <= 2^-9) and exact as hi + lo; then
-//   ln x = e ln2 - ln r_j + ln(1 + t), with ln(1 + t) from its series.
+// - log: x = 2^e m with m in [1, 2); m is multiplied by a short table value r_j near 1/m
+//   so that t = m r_j - 1 is small (|t| < 1.13 2^-9) and exact as hi + lo; then
+//   ln x = e ln2 - ln r_j + ln(1 + t), with ln(1 + t) from its series (plain double for
+//   Log_D, hi + lo for pow).
 // - pow: x^y = e^(y ln x) with ln x and the product y ln x carried as hi + lo, so the
 //   exponent keeps about 70 bits even when it is near its overflow bound.
 // - cos, sin: x = n pi/2 + y with pi/2 in four pieces (the first three short enough that

@@ -159,6 +159,33 @@ TEST(Portable_Math, Special_Values) {
             << c.name << " gave " << Show(c.got) << ", expected " << Show(c.expected);
 }
 
+// Powers whose true value is a double must come out exactly, over every binary exponent:
+// this runs the reduction of the logarithm and the scaling of the exponential through all
+// their cases (subnormal, normal, at the overflow end).
+TEST(Portable_Math, Exact_Powers_Over_All_Exponents) {
+    int wrong = 0;
+    auto expect_exact = [&](const char* what, double x, double y, double expected) {
+        const double got = Pow_D(x, y);
+        if (!Same(got, expected) && ++wrong <= 5)
+            ADD_FAILURE() << what << ": Pow_D(" << Show(x) << ", " << Show(y) << ") = " << Show(got);
+    };
+    for (int n = -1074; n <= 1023; ++n) {
+        const double p = std::ldexp(1.0, n);
+        expect_exact("2^n", 2.0, n, p);
+        expect_exact("0.5^-n", 0.5, -n, p);
+        expect_exact("(2^n)^1", p, 1.0, p);
+        if (n % 2 == 0) expect_exact("(2^n)^0.5", p, 0.5, std::ldexp(1.0, n / 2));
+        if (n % 2 != 0) expect_exact("(-2)^n", -2.0, n, -p);
+    }
+    Sweep_Rng g;
+    for (int i = 0; i < 100000; ++i) {
+        const double x = g.Any_Positive();
+        expect_exact("x^1", x, 1.0, x);
+        expect_exact("(-x)^1", -x, 1.0, -x);
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // Each function against the C library over random arguments in ranges that include the
 // hard ones: tiny and huge arguments, arguments near 1, subnormal results, the overflow
 // and underflow thresholds. Both are accurate to within an ulp of the true value, so
