@@ -5,6 +5,7 @@
 #include "physics/masses.h"
 #include "platform/console.h"
 #include "support/numerics.h"
+#include "support/portable_math.h"
 
 namespace zov::physics {
 
@@ -15,25 +16,25 @@ using support::Min_S;
 float Mode_Yield(float E, float E_ref, float T1, float T2) {
     const float x = E / T1 - E_ref / 0.4f;
     if (x < -50.0f) return 0.0f;
-    const double numerator = std::exp(double(E) / double(T2) - double(E_ref) / 0.4);
+    const double numerator = support::Exp_D(double(E) / double(T2) - double(E_ref) / 0.4);
     const float denominator = 1.0f + std::exp(-E / (T2 * T1 / (T2 - T1)));
     const float Y = float(numerator / double(denominator));
     return Max_S(Y, 0.0f);
 }
 
 float Stiff_Rise(float x) {
-    return float(std::exp(4.58 * std::log(double(x) / 2.3) - 9.05));
+    return float(support::Exp_D(4.58 * support::Log_D(double(x) / 2.3) - 9.05));
 }
 
 float Stiff_Fall(float x) {
-    return float(std::exp(12.08 - 3.27 * std::log(double(x) / 2.3)));
+    return float(support::Exp_D(12.08 - 3.27 * support::Log_D(double(x) / 2.3)));
 }
 
 namespace {
 
 // 600 L^2 / A^(7/3): the rotational part of the stiffness argument (exponent in double).
 double Rotation_Term(float A, float L) {
-    return double(600.0f * L * L) / std::pow(double(A), 2.3333333333333335);
+    return double(600.0f * L * L) / support::Pow_D(double(A), 2.3333333333333335);
 }
 
 // (1 - c2 I^2) Z^2 / A with I = (A - 2Z)/A.

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "support/line_writer.h"
 #include "support/numerics.h"
+#include "support/portable_math.h"
 #include "support/random.h"
 
 namespace zov::physics {
@@ -176,8 +177,8 @@ float Width_GDR(float E0) {
 
 float GDR_Axis_Factor(float beta, float gamma, float k) {
     if (gamma == 0.0f && beta == 0.0f) return 1.0f;
-    return float(1.0 / std::exp(0.6307833850177863 * double(beta) *
-                                std::cos(double(gamma) - 2.0943944594688415 * (double(k) - 2.0))));
+    return float(1.0 / support::Exp_D(0.6307833850177863 * double(beta) *
+                                support::Cos_D(double(gamma) - 2.0943944594688415 * (double(k) - 2.0))));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "physics/masses.h"
 #include "support/numerics.h"
+#include "support/portable_math.h"
 
 namespace zov::physics {
 
@@ -52,10 +53,10 @@ double Rho_CT(int64_t Z, int64_t A, int64_t f_shell, int64_t f_pair, float E, fl
         dU = Shell_Smooth(Z, A);
         if (Z > 92) dU += 0.1 * double(Z - 92);
     }
-    const double T = 1.0 / ((0.057 + 0.00193 * dU) * std::pow(double(A), 0.6666667));
+    const double T = 1.0 / ((0.057 + 0.00193 * dU) * support::Pow_D(double(A), 0.6666667));
     double Eeff = double(E) + 24.0 / std::sqrt(double(A));
     if (f_pair == 1) Eeff += Pairing_Remainder(Z, A);
-    return Single_Where_Finite(std::exp(Eeff / T) / T);
+    return Single_Where_Finite(support::Exp_D(Eeff / T) / T);
 }
 
 double Rho_FG(int64_t Z, int64_t A, int64_t f_shell, int64_t f_pair, float E, float Tscale, float Econd,
@@ -66,14 +67,14 @@ double Rho_FG(int64_t Z, int64_t A, int64_t f_shell, int64_t f_pair, float E, fl
     const double Um = double(Etrans) - double(Econd) + pairing;
     // Match the back shift so that the Fermi gas equals the constant-temperature density at Etrans.
     const double rho_m = Rho_CT(Z, A, f_shell, f_pair, Etrans, Tscale, Econd, Etrans, x);
-    const double c = std::log(0.5 * rho_m * std::pow(Um, 1.25) * std::pow(ax, 0.25) / 1.7722866585290316);
+    const double c = support::Log_D(0.5 * rho_m * support::Pow_D(Um, 1.25) * support::Pow_D(ax, 0.25) / 1.7722866585290316);
     const double Dm = Um - (c / 2.0) * (c / 2.0) / ax;
     const double gamma = Shell_Damping;
-    const double D_E = Dm * (1.0 - std::exp(-gamma * double(E))) / (1.0 - std::exp(-gamma * double(Etrans)));
+    const double D_E = Dm * (1.0 - support::Exp_D(-gamma * double(E))) / (1.0 - support::Exp_D(-gamma * double(Etrans)));
     const double arg = (U - D_E) * ax;
     const double root = arg > 0.0 ? std::sqrt(arg) : 0.0;  // a negative energy has no Fermi-gas term
-    return Single_Where_Finite(3.544573317058063 / (std::pow(ax, 0.25) * std::pow(U, 1.25)) *
-                               std::exp(2.0 * root));
+    return Single_Where_Finite(3.544573317058063 / (support::Pow_D(ax, 0.25) * support::Pow_D(U, 1.25)) *
+                               support::Exp_D(2.0 * root));
 }
 
 double Rho_Composite(int64_t Z, int64_t A, int64_t f_shell, int64_t f_pair, float E, float Tscale,
@@ -87,7 +88,7 @@ namespace {
 // ln of the Fermi-gas density exp(2 sqrt(a u)) / u^1.25, in double.
 double Ln_Rho_Fermi(float a, float u) {
     const double ud = u;
-    return std::log(std::exp(2.0 * std::sqrt(double(a) * ud)) / std::pow(ud, 1.25));
+    return support::Log_D(support::Exp_D(2.0 * std::sqrt(double(a) * ud)) / support::Pow_D(ud, 1.25));
 }
 
 // 0.1 over the change of ln rho between u and u_plus (the energies 0.1 MeV apart).

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "support/line_writer.h"
 #include "support/numerics.h"
+#include "support/portable_math.h"
 
 namespace zov::physics {
 
@@ -20,7 +21,7 @@ double Coulomb_Radius(float beta, double cube_root) {
 }
 
 double Cube_Root(float A) {
-    return std::pow(double(A), 0.3333333);
+    return support::Pow_D(double(A), 0.3333333);
 }
 
 float Coulomb_Of_Radii(float Z1, float Z2, float d, double r1, double r2) {

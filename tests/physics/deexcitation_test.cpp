@@ -325,7 +325,9 @@ TEST_F(Deexcitation, First_Neutron_Replays_From_The_Seed) {
             }
             ASSERT_EQ(Tn(1), expected.t) << c.Z << "/" << c.A << " seed " << seed;
             // (a gamma of a later step may take the first place of the list otherwise)
-            if (expected.Eg != 0) ASSERT_EQ(Eg(1), expected.Eg) << c.Z << "/" << c.A << " seed " << seed;
+            if (expected.Eg != 0) {
+                ASSERT_EQ(Eg(1), expected.Eg) << c.Z << "/" << c.A << " seed " << seed;
+            }
         }
     }
     EXPECT_GT(gamma_first, 0);  // the path with a gamma before the first neutron was replayed
