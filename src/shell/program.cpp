@@ -56,10 +56,11 @@ void Reset_Parameters() {
     params::Apply_My_Parameters();
 }
 
-// Reads Fitpar.dat when it exists (start-up and the head of every fit iteration).
+// Reads Fitpar.dat when it exists (start-up and the head of every fit iteration); the
+// user's own parameter file, when asked for, is applied on top in any case, so that its
+// values have the last word also when there is no Fitpar.dat yet.
 void Read_Fit_Parameters() {
-    if (!platform::File_Can_Read("Fitpar.dat")) return;
-    params::Read_Parameter_File("Fitpar.dat");
+    if (platform::File_Can_Read("Fitpar.dat")) params::Read_Parameter_File("Fitpar.dat");
     params::Apply_My_Parameters();
 }
 
@@ -205,7 +206,14 @@ void Calculate_System() {
             Run.Energy = Run.E_CN2;
         }
         if (Run.Batch_Mode) Run.Local_Switch = Run.Local_Switch_Opt;
-        if (!Run.Fit_Mode) Reset_Parameters();
+        // Outside fit mode the nominal parameters start from their defaults for every system;
+        // in fit mode they are the iteration's set. The user's parameter file applies in
+        // both cases (the input file that asks for it is read after the iteration's head).
+        if (!Run.Fit_Mode) {
+            Reset_Parameters();
+        } else {
+            params::Apply_My_Parameters();
+        }
         // B3.4: compound-nucleus report and the stop of an unbound nucleus (empty step until
         // the entrance channel exists; it abandons the system).
         Form_Run_Name();

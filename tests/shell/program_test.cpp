@@ -248,3 +248,22 @@ TEST_F(In_Temp_Folder, Dialog_Asks_For_The_Users_Parameters_And_Takes_The_Defaul
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(In_Temp_Folder, Fit_Mode_Applies_The_Users_Parameters_From_The_First_Iteration) {
+    // No Fitpar.dat yet: the user's file asked for by the input file must still hold for the
+    // system of the first (here the only) iteration.
+    Write_Text("MyParameters.dat", "_P_DZ_Mean_S1 = 0.125\n");
+    Write_Text("file.in", "FIT\nNITER(1)\nin1.in\n");
+    Write_Text("in1.in", "1\n0\nOPTIONS(MYPARAMETERS)\n92, 236, GS\n");
+    EXPECT_FALSE(Cycle({}));
+    EXPECT_TRUE(St.Fit_Mode);
+    EXPECT_EQ(St.I_Fit_Set, 1);
+    EXPECT_TRUE(St.Read_MyParameters);
+    EXPECT_EQ(zov::params::Par.Nom_P_DZ_Mean_S1, 0.125f);
+    EXPECT_NE(Console_Captured().find("Parameter values from file 'MyParameters.dat' are used.\n"),
+              std::string::npos);
+}
+
+}  // namespace
