@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <new>
 
 #include "analyzers/analyzer_arrays.h"
 #include "analyzers/analyzer_table.h"
@@ -412,6 +414,41 @@ void Run_Program() {
     Start_Up();
     while (!Run_Cycle()) {
     }
+}
+
+int Run_Guarded(const std::function<void()>& body) {
+    int status = 0;
+    // The report of an unexpected end; writing it must not end the program a second time.
+    auto report = [&status](const std::string& text) {
+        status = 1;
+        try {
+            Console_Line(text);
+        } catch (...) {
+        }
+    };
+    try {
+        body();
+    } catch (const Program_Stop& stop) {
+        status = stop.exit_status;
+    } catch (const std::bad_alloc&) {
+        report("<E> Not enough memory: ZOV stopped.");
+    } catch (const std::exception& e) {
+        report(std::string("<E> Internal error (") + e.what() + "): ZOV stopped.");
+    } catch (...) {
+        report("<E> Internal error: ZOV stopped.");
+    }
+    try {
+        platform::File_Close_All();
+    } catch (const Program_Stop& stop) {
+        status = stop.exit_status;
+    } catch (...) {
+        status = 1;
+    }
+    return status;
+}
+
+int Run_Main() {
+    return Run_Guarded(Run_Program);
 }
 
 }  // namespace zov::shell

@@ -11,12 +11,22 @@
 // coordinates cooperating processes through shell/processes.h.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zov::shell {
 
 // The whole program: start-up, then cycles until one ends the program.
 void Run_Program();
+
+// The program as main runs it: Run_Program under Run_Guarded. Returns the exit status.
+int Run_Main();
+
+// Runs `body` and ends it the way the program ends: returns 0 after a normal return, the
+// exit status of a Program_Stop, and 1 after any other exception (no memory, an internal
+// error), which is reported with an "<E>" line. In every case all files are closed, so the
+// text already written reaches them; a file that cannot be completed stops with status 1.
+int Run_Guarded(const std::function<void()>& body);
 
 // Start-up, once per program run: version, banner, working folders, run-state start values,
 // model parameters and nuclide tables.

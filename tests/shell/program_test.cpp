@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -264,6 +267,37 @@ TEST_F(In_Temp_Folder, Fit_Mode_Applies_The_Users_Parameters_From_The_First_Iter
     EXPECT_EQ(zov::params::Par.Nom_P_DZ_Mean_S1, 0.125f);
     EXPECT_NE(Console_Captured().find("Parameter values from file 'MyParameters.dat' are used.\n"),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(In_Temp_Folder, Every_End_Closes_The_Files_And_Gives_Its_Status) {
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+        int status;
+        const char* message;  // the last console line, "" for none
+    };
+    const std::vector<Case> cases = {
+        {"normal end", [] {}, 0, ""},
+        {"stop", [] { throw Program_Stop{1, "<S> End of input."}; }, 1, ""},
+        {"no memory", [] { throw std::bad_alloc(); }, 1, "<E> Not enough memory: ZOV stopped.\n"},
+        {"internal error", [] { throw std::runtime_error("vector index"); }, 1,
+         "<E> Internal error (vector index): ZOV stopped.\n"},
+        {"anything else", [] { throw Abandon_System{}; }, 1, "<E> Internal error: ZOV stopped.\n"},
+    };
+    for (const Case& c : cases) {
+        Console_Use_Script({});
+        // A results file with text still in its buffer when the program ends.
+        ASSERT_TRUE(zov::platform::File_Open(7, "result.txt", zov::platform::File_Mode::Write));
+        zov::platform::File_Line(7, "written before the end");
+        EXPECT_EQ(Run_Guarded(c.body), c.status) << c.name;
+        EXPECT_FALSE(zov::platform::File_Is_Open(7)) << c.name;
+        EXPECT_EQ(Read_File("result.txt"), "written before the end\n") << c.name;
+        EXPECT_EQ(Console_Captured(), c.message) << c.name;
+    }
 }
 
 }  // namespace
