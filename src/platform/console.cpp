@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -72,11 +73,18 @@ int Console_Key_Poll() {
         if (Console.next_key >= Console.keys.size()) return 0;
         return static_cast<unsigned char>(Console.keys[Console.next_key++]);
     }
-    if (!isatty(STDIN_FILENO)) return 0;
+    // A terminal that has hung up answers its requests with EIO: no key can come any more.
+    if (!isatty(STDIN_FILENO)) {
+        if (errno == EIO) Console.input_ended = true;
+        return 0;
+    }
     std::fflush(stdout);
     // Non-canonical mode without echo for the one look at the keyboard, then restore.
     termios saved{};
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) return 0;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+        if (errno == EIO) Console.input_ended = true;
+        return 0;
+    }
     termios raw = saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 0;
@@ -85,7 +93,19 @@ int Console_Key_Poll() {
     unsigned char c = 0;
     int key = 0;
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & POLLIN) && read(STDIN_FILENO, &c, 1) == 1) key = c;
+    if (poll(&p, 1, 0) > 0) {
+        if (p.revents & POLLIN) {
+            // Readable but nothing read (0 or an error other than a retry): the input has ended.
+            const ssize_t got = read(STDIN_FILENO, &c, 1);
+            if (got == 1) {
+                key = c;
+            } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                Console.input_ended = true;
+            }
+        } else if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            Console.input_ended = true;
+        }
+    }
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return key;
 }
@@ -101,6 +121,8 @@ void Console_Wait_Key() {
 }
 
 bool Console_Input_Is_Terminal() { return !Console.scripted && isatty(STDIN_FILENO); }
+
+bool Console_Input_Ended() { return !Console.scripted && Console.input_ended; }
 
 void Console_Use_Script(std::vector<std::string> lines) {
     Console = Console_State{};

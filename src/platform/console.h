@@ -36,6 +36,10 @@ void Console_Wait_Key();
 // True when standard input is a terminal (always false in the scripted double).
 bool Console_Input_Is_Terminal();
 
+// True once the key poll has found that no key can come any more: the terminal of standard
+// input has hung up or its input has ended. (Never in the scripted double.)
+bool Console_Input_Ended();
+
 // ---- test double
 // Switches to the scripted console: input lines are taken from `lines` in order (then end of
 // input), output is captured (Console_Captured) and nothing reaches stdout.
@@ -57,6 +61,7 @@ struct Console_State {
     std::string keys;                   // scripted keys for Console_Key_Poll
     std::size_t next_key = 0;
     std::string captured;               // scripted output
+    bool input_ended = false;           // the key poll found the terminal hung up / at its end
 };
 inline Console_State Console;
 

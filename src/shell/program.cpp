@@ -292,15 +292,15 @@ void Fit_Loop() {
 
 // Step X1 for an interactive cycle: the key that ends it. On a terminal the keyboard is
 // polled every 1 ms; otherwise one input line is read and its first character is the key.
-// When the input has ended no key can come: the program stops.
+// When the input has ended, or the terminal has hung up, no key can come: the program stops.
 std::string Wait_End_Key() {
-    if (platform::Console_Input_Is_Terminal()) {
-        for (;;) {
-            const int key = platform::Console_Key_Poll();
-            if (key != 0) return std::string(1, static_cast<char>(key));
-            platform::Sleep_Seconds(0.001);
-        }
+    while (platform::Console_Input_Is_Terminal()) {
+        const int key = platform::Console_Key_Poll();
+        if (key != 0) return std::string(1, static_cast<char>(key));
+        if (platform::Console_Input_Ended()) Stop_Program(1, "<S> End of input.");
+        platform::Sleep_Seconds(0.001);
     }
+    // (Also a terminal that hung up before or during the poll: its line read finds the end.)
     std::string line;
     if (!platform::Console_Read_Line("", line)) Stop_Program(1, "<S> End of input.");
     return line.substr(0, std::min<size_t>(line.size(), 1));

@@ -5,11 +5,15 @@
 // tests/e2e/golden/interactive_standard.txt (lines with a date masked). After an intended
 // change of the console output, rerun with ZOV_UPDATE_GOLDEN=1 in the environment to write
 // the new reference, and review the diff before committing it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -200,6 +204,65 @@ TEST_F(Program_Run, On_A_Terminal_The_End_Of_A_Cycle_Polls_The_Keyboard) {
     EXPECT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0) << Read_File(dir + "/terminal.txt");
     EXPECT_EQ(Read_File(dir + "/terminal.txt").find("End of input"), std::string::npos);
+}
+
+TEST_F(Program_Run, A_Terminal_That_Hangs_Up_At_The_End_Of_A_Cycle_Ends_The_Program) {
+    // The program on a terminal of its own (a pseudo-terminal) that ignores the hang-up
+    // signal, as under nohup: when the terminal goes away while the end of the cycle waits
+    // for a key, no key can come any more and the program must end, not poll forever.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setsid();
+        const int fd = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
+        if (fd < 0 || chdir(dir.c_str()) != 0) _exit(97);
+        dup2(fd, 0);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(master);
+        signal(SIGHUP, SIG_IGN);
+        execl(ZOV_EXE, ZOV_EXE, static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    std::string typed;
+    for (const std::string& l : Standard_Answers()) typed += l + "\n";
+    ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+
+    // Drain the terminal until the last answer has been taken (the blank line after the
+    // data-source question), then give the program a moment to reach its key poll.
+    using Clock = std::chrono::steady_clock;
+    const auto give_up = Clock::now() + std::chrono::seconds(30);
+    std::string screen;
+    const std::string last_prompt = "LOHENGRIN(3): ";
+    while (Clock::now() < give_up) {
+        const size_t at = screen.find(last_prompt);
+        if (at != std::string::npos && screen.find(" \r\n", at) != std::string::npos) break;
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        screen.append(buf, static_cast<size_t>(n));
+    }
+    EXPECT_NE(screen.find(last_prompt), std::string::npos) << screen;
+    poll(nullptr, 0, 300);
+    close(master);  // the terminal hangs up
+
+    int raw = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child, &raw, WNOHANG)) == 0 && Clock::now() < give_up) poll(nullptr, 0, 20);
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &raw, 0);
+        FAIL() << "the program went on polling the keyboard of a terminal that has hung up";
+    }
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
 }
 
 TEST_F(Program_Run, Fit_Mode_Runs_NITER_Iterations_With_Bookkeeping_From_The_Second) {
