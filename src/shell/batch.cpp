@@ -238,14 +238,7 @@ void Handle_Option(const std::string& raw_item) {
         Console_Line("    Correlations coefficients will be written to output file.");
     } else if (key == "LMD" || key == "LMD+") {
         Run.LMD_Name = "$Events.lmd";
-        Run.LMD_Col_Z = Run.LMD_Col_Z2 = true;
-        Run.LMD_Col_A1sci = Run.LMD_Col_A2sci = true;
-        Run.LMD_Col_A1post = Run.LMD_Col_A2post = true;
-        Run.LMD_Col_I1 = Run.LMD_Col_I2 = true;
-        Run.LMD_Col_Elab = Run.LMD_Col_Eexc = true;
-        Run.LMD_Col_n1 = Run.LMD_Col_n2 = true;
-        Run.LMD_Col_TKEpre = Run.LMD_Col_TKEpost = true;
-        Run.LMD_Col_Efis = true;
+        Set_LMD_Columns(Run, true);
         if (key == "LMD") {
             Console_Line("<I> Option 'lmd' found on input file:");
             Console_Line("    List-mode output enabled.");

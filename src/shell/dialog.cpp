@@ -238,17 +238,6 @@ std::string Ask_Espec_File() {
     return name;
 }
 
-void Set_All_LMD_Columns() {
-    Run.LMD_Col_Z = Run.LMD_Col_Z2 = true;
-    Run.LMD_Col_A1sci = Run.LMD_Col_A2sci = true;
-    Run.LMD_Col_A1post = Run.LMD_Col_A2post = true;
-    Run.LMD_Col_I1 = Run.LMD_Col_I2 = true;
-    Run.LMD_Col_Elab = Run.LMD_Col_Eexc = true;
-    Run.LMD_Col_n1 = Run.LMD_Col_n2 = true;
-    Run.LMD_Col_TKEpre = Run.LMD_Col_TKEpost = true;
-    Run.LMD_Col_Efis = true;
-}
-
 // D7 and D8: the energy (or the excitation-energy file) and the range check.
 void Ask_Energy() {
     for (;;) {
@@ -486,7 +475,7 @@ bool Dialog_Pass() {
         Run.Out_ENDF = false;
     }
     // D5
-    Set_All_LMD_Columns();
+    Set_LMD_Columns(Run, true);
     Run.I_Iso = 0;
     // D6
     Decode_Dialog_Option();

@@ -77,14 +77,7 @@ void Reset_Cycle_Options() {
     Run.Fenhance = 0.0;
     Run.Out_PTB = Run.Out_Cov = Run.Out_Cor = false;
     Run.Plot_On = true;
-    Run.LMD_Col_Z = Run.LMD_Col_Z2 = false;
-    Run.LMD_Col_A1sci = Run.LMD_Col_A2sci = false;
-    Run.LMD_Col_A1post = Run.LMD_Col_A2post = false;
-    Run.LMD_Col_I1 = Run.LMD_Col_I2 = false;
-    Run.LMD_Col_Elab = Run.LMD_Col_Eexc = false;
-    Run.LMD_Col_n1 = Run.LMD_Col_n2 = false;
-    Run.LMD_Col_TKEpre = Run.LMD_Col_TKEpost = false;
-    Run.LMD_Col_Efis = false;
+    Set_LMD_Columns(Run, false);
     Run.LMD_Neutrons = Run.LMD_Gammas = false;
     Run.File_Espec1.clear();
     Run.File_Espec2.clear();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace zov::shell {
@@ -132,5 +133,16 @@ struct Run_State {
 
 // The one run state of the program.
 inline Run_State Run;
+
+// Sets or clears all 15 column flags of a list-mode record (not the neutron and gamma list
+// flags): the dialog and the batch options LMD / LMD+ switch them all on, the head of every
+// cycle switches them off. The one list of the columns, so that none can be missed.
+inline void Set_LMD_Columns(Run_State& run, bool on) {
+    for (bool* flag : {&run.LMD_Col_Z, &run.LMD_Col_Z2, &run.LMD_Col_A1sci, &run.LMD_Col_A2sci,
+                       &run.LMD_Col_A1post, &run.LMD_Col_A2post, &run.LMD_Col_I1, &run.LMD_Col_I2,
+                       &run.LMD_Col_Elab, &run.LMD_Col_Eexc, &run.LMD_Col_n1, &run.LMD_Col_n2,
+                       &run.LMD_Col_TKEpre, &run.LMD_Col_TKEpost, &run.LMD_Col_Efis})
+        *flag = on;
+}
 
 }  // namespace zov::shell
