@@ -326,7 +326,10 @@ void Make_Working_Folders() {
                                                        "GRAF", "BestFit", "External"};
     for (const char* folder : folders) {
         if (platform::Folder_Exists(folder)) continue;
-        if (!platform::Make_Folder(folder) && !platform::Folder_Exists(folder)) {
+        if (!platform::Make_Folder(folder)) {
+            // Another process of the series may have made it in the meantime: only the one
+            // that created a folder announces it.
+            if (platform::Folder_Exists(folder)) continue;
             Stop_Program(1, std::string("<E> Cannot create the subfolder /") + folder + ".");
         }
         if (std::string(folder) == "External") {

@@ -181,6 +181,12 @@ TEST_F(Batch_E2E, Eight_Processes_Share_The_Systems) {
     EXPECT_EQ(numbers, (std::multiset<std::string>{" 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8"}));
     EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
     EXPECT_EQ(Count(consoles, "ZOV is terminated."), 8u);
+    // The working folders are created by one of the processes each, and only that one
+    // announces them.
+    for (const char* folder : {"ctl", "out", "tmp", "dmp", "GRAF", "BestFit"})
+        EXPECT_EQ(Count(consoles, std::string("Subfolder /") + folder + " created for output of ZOV."), 1u)
+            << folder;
+    EXPECT_EQ(Count(consoles, "Subfolder /External created"), 1u);
 }
 
 // A process that is killed while it holds the output lock does not block the others. The
