@@ -276,8 +276,10 @@ void Fit_Loop() {
         for (Run.I_Input_File = 1; Run.I_Input_File <= n_files; ++Run.I_Input_File) {
             Input_File_Pass();
         }
-        // F8
-        if (!Run.Fit_Mode) return;
+        // F8. A fit needs the systems of input files: an iteration that read none (file.in
+        // names no input file) ends the loop, or the next iteration would calculate a system
+        // that no input asked for, without end when NITER is not given.
+        if (!Run.Fit_Mode || Run.N_Input_Files == 0) return;
         if (Run.NITER > 0 && Run.I_Fit_Set == Run.NITER) return;
         Erase_Iteration_Lists();
     }

@@ -301,3 +301,18 @@ TEST_F(In_Temp_Folder, Every_End_Closes_The_Files_And_Gives_Its_Status) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(In_Temp_Folder, Fit_Mode_Without_Input_Files_Calculates_Nothing) {
+    // "FIT" but no input file: the cycle ends as an interactive one after its one pass; a
+    // further fit iteration would calculate a system that no input named.
+    Write_Text("file.in", "FIT\nNITER(3)\n");
+    EXPECT_FALSE(Cycle({"q"}));
+    EXPECT_EQ(St.I_Fit_Set, 1);
+    EXPECT_EQ(St.Run_Name, "");
+    EXPECT_EQ(St.Answer_End, "q");
+    EXPECT_NE(Console_Captured().find("No file with input data specified in file.in.\n"), std::string::npos);
+}
+
+}  // namespace
