@@ -82,17 +82,24 @@ int64_t Int_Item(const std::string& item) {
     Stop_Program(1, "");
 }
 
+// A number as a claim record holds it, read back in single precision.
+float As_Read_Back(const std::string& written) {
+    return static_cast<float>(support::Val(written));
+}
+
 // A record of ctl/done.ctl: Z, A, E, factor (compared in single precision, as they are read
 // back), the channel and, from this version on, the energy option. A record without the
-// option (written by an older run) matches every option.
+// option (written by an older run) matches every option. The energy and the factor of the
+// system are compared as its own record would hold them (7 and 16 significant digits), so
+// that a value with more digits than that still finds its record.
 bool Record_Matches(const std::string& line) {
     const std::vector<Item> items = Line_Items(line);
     if (items.size() < 5) return false;
-    auto single = [&](int k) { return static_cast<float>(support::Val(items[k].text)); };
+    auto single = [&](int k) { return As_Read_Back(items[k].text); };
     if (single(0) != static_cast<float>(Run.Z_CN)) return false;
     if (single(1) != static_cast<float>(Run.A_CN)) return false;
-    if (single(2) != Run.E_last) return false;
-    if (single(3) != static_cast<float>(Run.Fenhance)) return false;
+    if (single(2) != As_Read_Back(support::Str_Single(Run.E_last))) return false;
+    if (single(3) != As_Read_Back(support::Str_Double(Run.Fenhance))) return false;
     if (Int_Item(items[4].text) != Run.I_Mode_selected) return false;
     const std::string option = support::Trim(support::Tabs_to_blanks(line.substr(items[4].end)));
     const std::string option_clean =

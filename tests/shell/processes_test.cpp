@@ -195,6 +195,16 @@ TEST_F(Processes, Claim_Records_And_Skips) {
               std::string::npos);
 }
 
+// An energy that needs more digits than its record holds (8 significant digits here) still
+// finds its own record: the claim is not made a second time.
+TEST_F(Processes, Record_Matches_The_Energy_As_Written) {
+    Set_System(92, 236, 0.33333334f, 1.0, "GS");
+    zs::Claim_System();
+    EXPECT_EQ(zs::Processes.Skip_System, 0);
+    zs::Claim_System();
+    EXPECT_EQ(zs::Processes.Skip_System, 1) << Slurp("ctl/done.ctl");
+}
+
 // A record of an older run has no option and matches every option; the factor is compared in
 // single precision; a system listed twice is reported twice.
 TEST_F(Processes, Records_Of_An_Older_Run) {
