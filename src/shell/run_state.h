@@ -138,10 +138,10 @@ inline Run_State Run;
 // flags): the dialog and the batch options LMD / LMD+ switch them all on, the head of every
 // cycle switches them off. The one list of the columns, so that none can be missed.
 inline void Set_LMD_Columns(Run_State& run, bool on) {
-    for (bool* flag : {&run.LMD_Col_Z, &run.LMD_Col_Z2, &run.LMD_Col_A1sci, &run.LMD_Col_A2sci,
-                       &run.LMD_Col_A1post, &run.LMD_Col_A2post, &run.LMD_Col_I1, &run.LMD_Col_I2,
-                       &run.LMD_Col_Elab, &run.LMD_Col_Eexc, &run.LMD_Col_n1, &run.LMD_Col_n2,
-                       &run.LMD_Col_TKEpre, &run.LMD_Col_TKEpost, &run.LMD_Col_Efis})
+    for (bool* flag :
+         {&run.LMD_Col_Z, &run.LMD_Col_Z2, &run.LMD_Col_A1sci, &run.LMD_Col_A2sci, &run.LMD_Col_A1post,
+          &run.LMD_Col_A2post, &run.LMD_Col_I1, &run.LMD_Col_I2, &run.LMD_Col_Elab, &run.LMD_Col_Eexc,
+          &run.LMD_Col_n1, &run.LMD_Col_n2, &run.LMD_Col_TKEpre, &run.LMD_Col_TKEpost, &run.LMD_Col_Efis})
         *flag = on;
 }
 

@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <climits>
-#include <functional>
-#include <new>
-#include <stdexcept>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -282,7 +282,11 @@ TEST_F(In_Temp_Folder, Every_End_Closes_The_Files_And_Gives_Its_Status) {
     };
     const std::vector<Case> cases = {
         {"normal end", [] {}, 0, ""},
-        {"stop", [] { throw Program_Stop{1, "<S> End of input."}; }, 1, ""},
+        {"stop",
+         [] {
+             throw Program_Stop{1, "<S> End of input."};
+         },
+         1, ""},
         {"no memory", [] { throw std::bad_alloc(); }, 1, "<E> Not enough memory: ZOV stopped.\n"},
         {"internal error", [] { throw std::runtime_error("vector index"); }, 1,
          "<E> Internal error (vector index): ZOV stopped.\n"},
