@@ -1,6 +1,7 @@
 // Cooperating batch processes: process numbers, system claims and the output lock.
 #include "shell/processes.h"
 
+#include <cmath>
 #include <vector>
 
 #include "physics/range.h"
@@ -107,6 +108,13 @@ bool Record_Matches(const std::string& line) {
     return option_clean.empty() || support::Upper(option_clean) == Run.E_Option_Text;
 }
 
+// The start time of the basic process must be a time on the clock up to now (a minute of
+// clock adjustment allowed): the time slots are counted from it, and from a time far ahead
+// or before the clock's start the slot of most processes would never come.
+bool Plausible_Start_Time(double t_start) {
+    return std::isfinite(t_start) && t_start >= 0.0 && t_start <= platform::Clock_Seconds() + 60.0;
+}
+
 }  // namespace
 
 void Claim_Process_Number() {
@@ -121,7 +129,8 @@ void Claim_Process_Number() {
             Processes.Thread_First = Int_Item(items[0]);
             if (Processes.Thread_First == 0) {
                 number = 1;
-            } else if (Processes.Thread_First == 1) {
+            } else if (Processes.Thread_First == 1 &&
+                       Plausible_Start_Time(items.size() > 1 ? support::Val(items[1]) : 0.0)) {
                 t_start = items.size() > 1 ? support::Val(items[1]) : 0.0;
                 Processes.Thread_Last = 1;
                 for (size_t k = 2; k < items.size(); ++k) Processes.Thread_Last = Int_Item(items[k]);

@@ -141,6 +141,19 @@ TEST_F(Processes, Bad_Thread_File_And_Ninth_Process_Stop) {
     EXPECT_EQ(Slurp("ctl/thread.ctl"), eight);  // the refused process leaves no number
 }
 
+// A start time of the basic process from which the time slots of the later processes would
+// never come (far ahead of the clock, before its start) is a broken sequence too.
+TEST_F(Processes, Start_Time_Outside_The_Clock_Is_A_Broken_Sequence) {
+    for (const char* t_start : {"1e300", "-1e300", "4e9"}) {
+        zov::platform::Console_Use_Script({});
+        Put("ctl/thread.ctl", std::string(" 1            ") + t_start + "\n");
+        EXPECT_EQ(Stop_Output([] { zs::Claim_Process_Number(); }),
+                  "<E> Error in sequence of threads. No valid basic process.\n"
+                  "<H> Please delecte file /ctl/thread.clt and start ZOV again!\n")
+            << t_start;
+    }
+}
+
 // Eight processes that start in the same instant get the numbers 1 to 8, each once.
 TEST_F(Processes, Simultaneous_Starts_Get_Distinct_Numbers) {
     Start_Children(8, [](int) {
