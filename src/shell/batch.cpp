@@ -115,21 +115,21 @@ void Print_Skipped(const std::string& line) {
 
 // ---------------------------------------------------------------- energy list
 
-// The energy list of Batch.Energy_Spec: "[n:]E1[/J1], E2[/J2], ..." in ascending order.
+// The energy list of Batch.Energy_Entry: "[n:]E1[/J1], E2[/J2], ..." in ascending order.
 void Read_Energy_List() {
-    std::string spec = Trim(support::Tabs_to_blanks(Batch.Energy_Spec));
-    const size_t colon = spec.find(':');
+    std::string energy_text = Trim(support::Tabs_to_blanks(Batch.Energy_Entry));
+    const size_t colon = energy_text.find(':');
     if (colon != std::string::npos) {
         int64_t first = 0;
-        if (!Int_Field(spec.substr(0, colon), first))
-            Leave_Bad_Line(spec, "The number of the first random file must be an integer.");
+        if (!Int_Field(energy_text.substr(0, colon), first))
+            Leave_Bad_Line(energy_text, "The number of the first random file must be an integer.");
         Batch.I_Random_first = first;
-        spec = spec.substr(colon + 1);
+        energy_text = energy_text.substr(colon + 1);
     }
     support::Bounded_array<std::string> fields;
     int64_t count = 0;
-    Split(spec, fields, count);
-    if (count < 1) Leave_Bad_Line(spec, "Energy values missing in input file.");
+    Split(energy_text, fields, count);
+    if (count < 1) Leave_Bad_Line(energy_text, "Energy values missing in input file.");
     Batch.N_E_List = count;
     Batch.E_List.Redim({0, count});
     Batch.J_List.Redim({0, count});
@@ -140,16 +140,16 @@ void Read_Energy_List() {
         if (slash != std::string::npos) {
             float spin = 0.0f;
             if (!Single_Field(field.substr(slash + 1), spin))
-                Leave_Bad_Line(spec, "Energy and spin values must be numbers.");
+                Leave_Bad_Line(energy_text, "Energy and spin values must be numbers.");
             Batch.J_List(i) = spin;
             Batch.Spins_Given = true;
             field = field.substr(0, slash);
         }
         float e = 0.0f;
-        if (!Single_Field(field, e)) Leave_Bad_Line(spec, "Energy and spin values must be numbers.");
+        if (!Single_Field(field, e)) Leave_Bad_Line(energy_text, "Energy and spin values must be numbers.");
         Batch.E_List(i) = e;
         if (i >= 2 && !(Batch.E_List(i) > Batch.E_List(i - 1)))
-            Leave({"<E> Error in input line:", spec + ".", "Energy values in input file must be ascending."},
+            Leave({"<E> Error in input line:", energy_text + ".", "Energy values in input file must be ascending."},
                   "Press Enter key to leave ZOV!");
     }
     Run.E_first = Batch.E_List(1);
@@ -318,7 +318,7 @@ void Check_Spins_Allowed(const std::string& option) {
     int64_t code = 0;
     if (!Option_Code(Upper(option), code)) return;  // reported when the system is decoded
     if (std::abs(code) > 1 && code != Emode_ES)
-        Leave({"<E> Error in input line:", Batch.Energy_Spec,
+        Leave({"<E> Error in input line:", Batch.Energy_Entry,
                "Input of average spin values are only supported for options 'CN fission' or 'ES'."},
               "Press Enter key to leave ZOV!");
 }
@@ -407,9 +407,9 @@ void System_Line(const std::string& line) {
 // ---------------------------------------------------------------- first item of a file
 
 // The statistics factor is the first item of the file (it ends at a comma, blank, tabulator
-// or the line end); the energy specification is the rest of that line after the comma, or
+// or the line end); the energy entry is the rest of that line after the comma, or
 // the next line when the item ended the line.
-void Read_Factor_And_Energy_Spec(int64_t fnum) {
+void Read_Factor_And_Energy_Entry(int64_t fnum) {
     std::string line;
     bool found = false;
     while (platform::File_Read_Line(fnum, line)) {
@@ -434,10 +434,10 @@ void Read_Factor_And_Energy_Spec(int64_t fnum) {
         rest.clear();
         platform::File_Read_Line(fnum, rest);
     }
-    Batch.Energy_Spec = rest;
+    Batch.Energy_Entry = rest;
 }
 
-// Reads the option and system lines after the energy specification.
+// Reads the option and system lines after the energy entry.
 void Read_Body(int64_t fnum) {
     std::string raw;
     while (platform::File_Read_Line(fnum, raw)) {
@@ -574,12 +574,12 @@ void Read_Input_File_Named(const std::string& name) {
         !platform::File_Open(fnum, name, platform::File_Mode::Read))
         Leave({"<S> File " + name + " not found."}, "Press ENTER key to leave ZOV!");
     try {
-        Read_Factor_And_Energy_Spec(fnum);
+        Read_Factor_And_Energy_Entry(fnum);
         Run.File_Espec1.clear();
-        const std::string spec = Trim(support::Tabs_to_blanks(Batch.Energy_Spec));
-        if (!spec.empty() && spec.front() == '"') {
+        const std::string energy_text = Trim(support::Tabs_to_blanks(Batch.Energy_Entry));
+        if (!energy_text.empty() && energy_text.front() == '"') {
             Run.File_Espec1 =
-                spec.size() >= 2 && spec.back() == '"' ? spec.substr(1, spec.size() - 2) : spec.substr(1);
+                energy_text.size() >= 2 && energy_text.back() == '"' ? energy_text.substr(1, energy_text.size() - 2) : energy_text.substr(1);
             if (!platform::File_Can_Read(Run.File_Espec1))
                 Leave({"<S> File " + Run.File_Espec1 + " does not exist."}, "Press Enter key to leave ZOV!");
             Reset_Energy_List();

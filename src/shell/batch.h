@@ -43,7 +43,7 @@ struct Batch_State {
     // Names of the input files of file.in, elements 1..Run.N_Input_Files (fit iteration).
     support::Bounded_array<std::string> Input_Files;
     std::string Input_Line;   // the line being read
-    std::string Energy_Spec;  // energy specification of the current input file
+    std::string Energy_Entry;  // energy entry of the current input file
     // Energy list of the current input file, elements 1..N_E_List: energies (single, MeV) and
     // rms spins (single, hbar; 0 where none is given). Two zeros and count 1 at the head of
     // every fit iteration (Clear_Batch_Lists).

@@ -220,20 +220,20 @@ TEST_F(Batch, Bad_System_Lines_Stop) {
          "<H> As a work-around, you may provide several input files\n"
          "    with only one energy (or spectrum) each and write the list\n"
          "    of input files into the file 'file.in'.\nPress Enter key to leave ZOV!\n"},
-        {"1\n\"spec.dat\"\n92, 236, GS\n",
+        {"1\n\"espectrum.dat\"\n92, 236, GS\n",
          "<E> Energy distribution from file only supported for options 'ES' and 'EM'.\n"
          "Press ENTER to leave ZOV!\n"},
-        {"1\n\"spec.dat\"\n92, 236, es\n", "only supported for options 'ES' and 'EM'."},
+        {"1\n\"espectrum.dat\"\n92, 236, es\n", "only supported for options 'ES' and 'EM'."},
         {"1\n1\n92, 236, 94, 240, \"nofile.dat\", ES\n",
          "<S> File nofile.dat does not exist.\nPress ENTER key to leave ZOV!\n"},
-        {"1\n1\n92, 236, 94, 240, \"spec.dat\", GS\n",
+        {"1\n1\n92, 236, 94, 240, \"espectrum.dat\", GS\n",
          "<E> Energy distribution from file only supported for options 'ES' and 'EM'.\n"
          "Press Enter key to leave ZOV!\n"},
         {"1\n1/2.5\n92, 236, EN\n",
          "<E> Error in input line:\n1/2.5\n"
          "Input of average spin values are only supported for options 'CN fission' or 'ES'.\n"},
     };
-    Put("spec.dat", "' spectrum\n5, 1\n");
+    Put("espectrum.dat", "' spectrum\n5, 1\n");
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text.substr(0, 60));
         zov::platform::Console_Use_Script({});
@@ -249,11 +249,11 @@ TEST_F(Batch, Exactly_5000_Systems_Are_Taken) {
 }
 
 TEST_F(Batch, Spectrum_File_Gives_Start_Energy_List) {
-    Put("spec.dat", "' spectrum\n5, 1\n");
+    Put("espectrum.dat", "' spectrum\n5, 1\n");
     zs::Run.E_first = zs::Run.E_last = 7.0f;
-    Read("0.5\n\"spec.dat\"\n92, 236, ES\n92, 236, 94, 240, \"spec.dat\", EM\n");
-    EXPECT_EQ(zs::Run.File_Espec1, "spec.dat");
-    EXPECT_EQ(zs::Run.File_Espec2, "spec.dat");
+    Read("0.5\n\"espectrum.dat\"\n92, 236, ES\n92, 236, 94, 240, \"espectrum.dat\", EM\n");
+    EXPECT_EQ(zs::Run.File_Espec1, "espectrum.dat");
+    EXPECT_EQ(zs::Run.File_Espec2, "espectrum.dat");
     EXPECT_EQ(zs::Batch.N_E_List, 1);
     EXPECT_EQ(zs::Run.E_last, 0.0f);
     EXPECT_EQ(zs::Run.N_Systems, 2);
