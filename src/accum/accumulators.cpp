@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "shell/stops.h"
+#include "platform/stops.h"
 #include "support/line_writer.h"
 #include "support/numerics.h"
 
@@ -27,14 +27,14 @@ bool Within_Limit(int64_t v) {
 void Check_Limit(std::initializer_list<int64_t> values, std::string_view name) {
     for (int64_t v : values) {
         if (!Within_Limit(v)) {
-            shell::Stop_Program(1, "<E> Cannot extend " + Array_Label(name) +
+            platform::Stop_Program(1, "<E> Cannot extend " + Array_Label(name) +
                                        " beyond the index range -16777216 to 16777216.");
         }
     }
 }
 
 [[noreturn]] void No_Storage(std::string_view name) {
-    shell::Stop_Program(1, "<E> No storage to extend " + Array_Label(name) + ".");
+    platform::Stop_Program(1, "<E> No storage to extend " + Array_Label(name) + ".");
 }
 
 // New lower and upper bound of one dimension: the smaller lower and the larger upper bound,
@@ -202,7 +202,7 @@ void Create_Accumulators() {
                 ok = t.a->Redim(t.b[0], t.b[1], t.b[2]);
                 break;
         }
-        if (!ok) shell::Stop_Program(1, "<E> No storage for array " + std::string(t.name) + ".");
+        if (!ok) platform::Stop_Program(1, "<E> No storage for array " + std::string(t.name) + ".");
     }
     Acc.Warned_d_NZPOST = false;
     Acc.Warned_d_ZISOPOST = false;

@@ -9,8 +9,8 @@
 #include "params/tables.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "shell/run_state.h"
-#include "shell/stops.h"
+#include "run/run_state.h"
+#include "platform/stops.h"
 #include "support/bounded_array.h"
 
 namespace zov::analyzers {
@@ -63,7 +63,7 @@ void Create(support::Bounded_array<T>& a, const char* name, std::initializer_lis
         default:
             break;
     }
-    if (!ok) shell::Stop_Program(1, "<E> No storage for array " + std::string(name) + ".");
+    if (!ok) platform::Stop_Program(1, "<E> No storage for array " + std::string(name) + ".");
 }
 
 // Bin edges of ENfrvar in eV: 0; 1, 2, 4, 6, 8 times 10^k for k = -5..3; 10 keV to
@@ -90,7 +90,7 @@ void Make_ENDF_Folder() {
     if (platform::Make_Folder("ENDF")) {
         platform::Console_Line("Subfolder /ENDF created for output of ZOV.");
     } else if (!platform::Folder_Exists("ENDF")) {
-        shell::Stop_Program(1, "<E> Cannot create subfolder /ENDF.");
+        platform::Stop_Program(1, "<E> Cannot create subfolder /ENDF.");
     }
 }
 
@@ -501,7 +501,7 @@ void Declare_1_to_126(Declarer& Declare) {
 void Declare_Analyzers() {
     // Compact-shape suppression is on at the head of every cycle; the dialog or the batch
     // options may switch it off later.
-    shell::Run.Supp_compact = true;
+    run::Run.Supp_compact = true;
     // Every record takes the defaults.
     Table.Analyzers.assign(static_cast<size_t>(Analyzer_Table_Last + 1), Analyzer_Rec{});
     Table.N_Analyzers = 0;

@@ -8,8 +8,8 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "shell/run_state.h"
-#include "shell/stops.h"
+#include "run/run_state.h"
+#include "platform/stops.h"
 #include "support/bounded_array.h"
 #include "support/line_writer.h"
 #include "support/text.h"
@@ -28,9 +28,9 @@ struct Run_Key {
     float* Value;
 };
 const std::array<Run_Key, 3> Run_Keys{{
-    {"CHISQR_FIT_MIN", &shell::Run.Chisqr_Fit_min},
-    {"EOSCALE", &shell::Run.EOScale},
-    {"D_PAR_FAC", &shell::Run.D_Par_Fac},
+    {"CHISQR_FIT_MIN", &run::Run.Chisqr_Fit_min},
+    {"EOSCALE", &run::Run.EOScale},
+    {"D_PAR_FAC", &run::Run.D_Par_Fac},
 }};
 
 // One line of tmp/ParameterUpdate.dat: text, the nominal value (none: nullptr), text after it.
@@ -226,9 +226,9 @@ const Fit_Line Fit_Lines[] = {
     {"R_EO_Thresh = ", &M::R_EO_THRESH, nullptr, true},
     {"R_EO_Sigma = ", &M::R_EO_SIGMA, nullptr, true},
     {"R_EO_Max = ", &M::R_EO_Max, nullptr, true},
-    {"EOScale = ", nullptr, &shell::Run.EOScale, true},
+    {"EOScale = ", nullptr, &run::Run.EOScale, true},
     {"_Jscaling = ", &M::Jscaling, nullptr, true},
-    {"D_Par_Fac = ", nullptr, &shell::Run.D_Par_Fac, true},
+    {"D_Par_Fac = ", nullptr, &run::Run.D_Par_Fac, true},
 };
 // clang-format on
 
@@ -357,7 +357,7 @@ bool Read_Parameter_File(const std::string& file_name) {
 }
 
 void Apply_My_Parameters() {
-    if (!shell::Run.Read_MyParameters) return;
+    if (!run::Run.Read_MyParameters) return;
     if (!platform::File_Can_Read("MyParameters.dat")) {
         Console_Line("File MyParameters.dat not found.");
         return;
@@ -369,7 +369,7 @@ void Write_Parameter_Update() {
     const std::string path = "tmp/ParameterUpdate.dat";
     const int64_t fnum = platform::File_Free_Number();
     if (fnum == 0 || !platform::File_Open(fnum, path, platform::File_Mode::Write))
-        shell::Stop_Program(1, "<E> Cannot write file " + path + ".");
+        platform::Stop_Program(1, "<E> Cannot write file " + path + ".");
     for (const Dump_Line& d : Dump_Lines) {
         Line l(d.Before);
         if (d.Date) l << platform::Local_Date_Time();
@@ -386,14 +386,14 @@ void Append_Fit_Parameters() {
     platform::File_Lock lock(path);
     const int64_t fnum = platform::File_Free_Number();
     if (fnum == 0 || !platform::File_Open(fnum, path, platform::File_Mode::Append))
-        shell::Stop_Program(1, "<E> Cannot write file " + path + ".");
+        platform::Stop_Program(1, "<E> Cannot write file " + path + ".");
     platform::File_Line(fnum, " ");
     platform::File_Line(fnum, "' List of optimum Parameter values (set " +
-                                  support::Text_Of(shell::Run.I_Fit_Set) + ", thread " +
-                                  support::Text_Of(shell::Run.I_thread) + ") from Fit");
+                                  support::Text_Of(run::Run.I_Fit_Set) + ", thread " +
+                                  support::Text_Of(run::Run.I_thread) + ") from Fit");
     platform::File_Line(fnum, "' Written on " + platform::Local_Date_Time());
-    platform::File_Line(fnum, (Line(" Chisqr_Fit_present = ") << shell::Run.Chisqr_Fit_present).str());
-    platform::File_Line(fnum, (Line(" Chisqr_Fit_min = ") << shell::Run.Chisqr_Fit_min).str());
+    platform::File_Line(fnum, (Line(" Chisqr_Fit_present = ") << run::Run.Chisqr_Fit_present).str());
+    platform::File_Line(fnum, (Line(" Chisqr_Fit_min = ") << run::Run.Chisqr_Fit_min).str());
     for (const Fit_Line& f : Fit_Lines) {
         Line l(f.Before);
         if (f.Zone) l.Zone();

@@ -11,7 +11,7 @@
 // Set_Parameter_Defaults, which restores that block only. The further parameters keep what a
 // parameter file or the dialog gave them; the actual copies are 0 until the first calculation
 // fixes them. The run-state values that parameter files may also set (EOScale, D_Par_Fac,
-// Chisqr_Fit_min) live in shell::Run.
+// Chisqr_Fit_min) live in run::Run.
 //
 // Units: energies in MeV, lengths in fm; all values single precision.
 #pragma once

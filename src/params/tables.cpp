@@ -6,7 +6,7 @@
 
 #include "physics/nuclides.h"
 #include "platform/console.h"
-#include "shell/stops.h"
+#include "platform/stops.h"
 #include "support/table_reader.h"
 #include "support/text.h"
 
@@ -30,13 +30,13 @@ constexpr int64_t N_Element_Symbols = 120;
     platform::Console_Line("<E> Error in NucProp");
     platform::Console_Line("ZOV stopped.");
     platform::Console_Wait_Key();
-    shell::Stop_Program(1, "");
+    platform::Stop_Program(1, "");
 }
 
 // Positions the shared reader at a table; a missing table is a broken build.
 void Restore_Table(std::string_view name) {
     if (!support::Data_Reader.Restore(name)) {
-        shell::Stop_Program(1, "<E> Built-in table " + std::string(name) + " is missing.");
+        platform::Stop_Program(1, "<E> Built-in table " + std::string(name) + " is missing.");
     }
 }
 
@@ -121,7 +121,7 @@ bool Has_Bounds(const support::Bounded_array<float>& g, int64_t n_max) {
 // A record table longer than its grid has lost its end mark (the reader would give zeros
 // for ever past the last table).
 [[noreturn]] void Missing_End_Mark(std::string_view table) {
-    shell::Stop_Program(1, "<E> Built-in table " + std::string(table) + " has no end mark.");
+    platform::Stop_Program(1, "<E> Built-in table " + std::string(table) + " has no end mark.");
 }
 
 void Warn_Dropped(std::string_view table) {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "shell/stops.h"
+#include "platform/stops.h"
 
 namespace zov::platform {
 
@@ -23,7 +23,7 @@ Open_File* Open_Slot(int64_t n) {
 }
 
 [[noreturn]] void Cannot_Write(const std::string& path) {
-    shell::Stop_Program(1, "<E> Cannot write file " + path + ".");
+    platform::Stop_Program(1, "<E> Cannot write file " + path + ".");
 }
 
 bool Is_Folder(int fd) {

@@ -8,7 +8,7 @@
 // system: "Z, A, option" (A may be a mass range "A1-A2" or "A1-A2+step") or
 // "Z, A, Z2, A2, E2, option" for a correlated pair.
 //
-// The readers set the run state (shell::Run) and the tables below. Every stop after bad
+// The readers set the run state (run::Run) and the tables below. Every stop after bad
 // input prints its messages, waits for a key and ends the program with exit status 1.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "shell/run_names.h"
 
-#include "shell/run_state.h"
+#include "shell/shell_state.h"
 #include "support/line_writer.h"
 
 namespace zov::shell {

@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "shell/stops.h"
+#include "platform/stops.h"
 #include "support/numerics.h"
 
 namespace zov::support {
@@ -38,13 +38,13 @@ int64_t Yes_No_Answer(std::string answer, std::string default_answer) {
         if (!platform::Console_Read_Line("Enter YES or NO: ", line)) {
             // Nobody is left to answer: stop rather than ask into exhausted input.
             platform::Console_Line("");
-            shell::Stop_Program(1, "<S> End of input.");
+            platform::Stop_Program(1, "<S> End of input.");
         }
         up = Upper(Text_Item(line));
         if (Is_Prefix_Of(up, "YES")) return 1;
         if (Is_Prefix_Of(up, "NO")) return 0;
     }
-    shell::Stop_Program(1, "Program is terminated.");
+    platform::Stop_Program(1, "Program is terminated.");
 }
 
 std::string Tabs_to_blanks(std::string_view text) {

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "platform/console.h"
-#include "shell/stops.h"
+#include "platform/stops.h"
 
 namespace zov::accum {
 namespace {
@@ -130,15 +130,15 @@ TEST_F(AccumTest, GrowthBeyondTheIndexLimitIsAnErrorStop) {
     try {
         Add_EPCN(16777217, 1.0);
         FAIL() << "no stop";
-    } catch (const shell::Program_Stop& s) {
+    } catch (const platform::Program_Stop& s) {
         EXPECT_EQ(s.exit_status, 1);
         EXPECT_THAT(s.text, HasSubstr("<E>"));
         EXPECT_THAT(s.text, HasSubstr("EPCN"));
     }
     EXPECT_EQ(Bounds_Of(Acc.EPCN), (std::vector<Dim>{{0, 1000}}));  // untouched
-    EXPECT_THROW(Add_NZPOST(INT64_MIN / 2, INT64_MAX / 2, 1.0), shell::Program_Stop);
+    EXPECT_THROW(Add_NZPOST(INT64_MIN / 2, INT64_MAX / 2, 1.0), platform::Program_Stop);
     // A growth that asks for more storage than can be had stops as well.
-    EXPECT_THROW(Add_ENfrC(16000000, 16000000, 16000000, 1.0), shell::Program_Stop);
+    EXPECT_THROW(Add_ENfrC(16000000, 16000000, 16000000, 1.0), platform::Program_Stop);
     // Reads far outside are simply 0.
     EXPECT_EQ(Get_EPCN(INT64_MAX), 0.0);
     EXPECT_EQ(Get_NZPOST(INT64_MIN, INT64_MAX), 0.0);

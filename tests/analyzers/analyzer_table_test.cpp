@@ -14,8 +14,8 @@
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
 #include "platform/console.h"
-#include "shell/run_state.h"
-#include "shell/stops.h"
+#include "run/run_state.h"
+#include "platform/stops.h"
 
 namespace zov::analyzers {
 namespace {
@@ -42,7 +42,7 @@ class AnalyzerTableTest : public ::testing::Test {
         Table = Analyzer_Table{};
         Arr = Analyzer_Arrays{};
         accum::Acc = accum::Accumulators{};
-        shell::Run = shell::Run_State{};
+        run::Run = run::Run_State{};
     }
     fs::path old_dir_, dir_;
 };
@@ -53,10 +53,10 @@ const Analyzer_Rec& Rec(int64_t n) {
 
 TEST_F(AnalyzerTableTest, DeclaresAllRecordsEveryCycle) {
     EXPECT_EQ(Table.N_Analyzers, 0);
-    shell::Run.Supp_compact = false;
+    run::Run.Supp_compact = false;
     Declare_Analyzers();
     EXPECT_EQ(Table.N_Analyzers, 129);
-    EXPECT_TRUE(shell::Run.Supp_compact);
+    EXPECT_TRUE(run::Run.Supp_compact);
     EXPECT_EQ(Table.Analyzers.size(), 1001u);
     Table.N_Analyzers = 3;  // a cycle that ended early
     Declare_Analyzers();
@@ -245,7 +245,7 @@ TEST_F(AnalyzerTableTest, AFolderThatCannotBeCreatedIsAnErrorStop) {
     try {
         Declare_Analyzers();
         FAIL() << "no stop";
-    } catch (const shell::Program_Stop& s) {
+    } catch (const platform::Program_Stop& s) {
         EXPECT_EQ(s.exit_status, 1);
         EXPECT_THAT(s.text, HasSubstr("<E>"));
         EXPECT_THAT(s.text, HasSubstr("ENDF"));

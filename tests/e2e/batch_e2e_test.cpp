@@ -21,8 +21,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "shell/processes.h"
-#include "shell/run_state.h"
-#include "shell/stops.h"
+#include "shell/shell_state.h"
 
 namespace fs = std::filesystem;
 
@@ -206,12 +205,12 @@ TEST_F(Batch_E2E, Killed_Lock_Holder_Does_Not_Block_The_Others) {
             if (chdir(dir.c_str()) != 0) _exit(120);
             fs::create_directory("ctl");
             zov::platform::Console_Use_Script({});
-            zov::shell::Run.Batch_Mode = true;
+            zov::run::Run.Batch_Mode = true;
             zov::shell::Claim_Process_Number();
             zov::shell::Take_Output_Lock();
             if (write(ready[1], "x", 1) != 1) _exit(123);
             for (;;) pause();
-        } catch (const zov::shell::Program_Stop& s) {
+        } catch (const zov::platform::Program_Stop& s) {
             rc = 100 + s.exit_status;
         }
         _exit(rc);

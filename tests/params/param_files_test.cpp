@@ -15,8 +15,8 @@
 
 #include "params/parameters.h"
 #include "platform/console.h"
-#include "shell/run_state.h"
-#include "shell/stops.h"
+#include "run/run_state.h"
+#include "platform/stops.h"
 
 namespace zov::params {
 namespace {
@@ -47,14 +47,14 @@ class ParamFiles : public ::testing::Test {
         fs::current_path(dir_);
         platform::Console_Use_Script({});
         Par = Model_Parameters{};
-        shell::Run = shell::Run_State{};
+        run::Run = run::Run_State{};
     }
     void TearDown() override {
         platform::Console_Use_Real();
         fs::current_path(old_dir_);
         fs::remove_all(dir_);
         Par = Model_Parameters{};
-        shell::Run = shell::Run_State{};
+        run::Run = run::Run_State{};
     }
     // Reads `text` as the parameter file Test.par and returns the console output.
     std::string Read_As_File(const std::string& text) {
@@ -113,13 +113,13 @@ TEST_F(ParamFiles, ReaderCases) {
         Par = Model_Parameters{};
         Par.kappa = 5.0f;
         Par.SIGENECK = 5.0f;
-        shell::Run = shell::Run_State{};
+        run::Run = run::Run_State{};
         EXPECT_EQ(Read_As_File(c.file), c.console);
     }
     // The values of the last cases, and of the cases that set a parameter to 0.
-    EXPECT_EQ(shell::Run.EOScale, 0.5f);
-    EXPECT_EQ(shell::Run.D_Par_Fac, 0.25f);
-    EXPECT_EQ(shell::Run.Chisqr_Fit_min, 77.5f);
+    EXPECT_EQ(run::Run.EOScale, 0.5f);
+    EXPECT_EQ(run::Run.D_Par_Fac, 0.25f);
+    EXPECT_EQ(run::Run.Chisqr_Fit_min, 77.5f);
     Read_As_File("  _p_shell_s1 = -2.5 /' enclosed '/  ' trailing\nkappa =\nSIGENECK = abc\n");
     EXPECT_EQ(Par.Nom_P_Shell_S1, -2.5f);
     EXPECT_EQ(Par.kappa, 0.0f);
@@ -229,15 +229,15 @@ TEST_F(ParamFiles, EveryKeySetsItsOwnParameter) {
                 v.emplace_back(std::string(e.Name), Par.*e.Nominal);
                 if (e.Actual) v.emplace_back("actual " + std::string(e.Name), Par.*e.Actual);
             }
-        v.emplace_back("EOScale", shell::Run.EOScale);
-        v.emplace_back("D_Par_Fac", shell::Run.D_Par_Fac);
-        v.emplace_back("Chisqr_Fit_min", shell::Run.Chisqr_Fit_min);
+        v.emplace_back("EOScale", run::Run.EOScale);
+        v.emplace_back("D_Par_Fac", run::Run.D_Par_Fac);
+        v.emplace_back("Chisqr_Fit_min", run::Run.Chisqr_Fit_min);
         return v;
     };
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         Par = Model_Parameters{};
-        shell::Run = shell::Run_State{};
+        run::Run = run::Run_State{};
         const auto before = snapshot();
         const std::string console = Read_As_File(std::string(key) + " = 4321.5\n");
         EXPECT_EQ(console, std::string(key) + " = 4321.5\n");
@@ -319,7 +319,7 @@ TEST_F(ParamFiles, ParameterUpdateThatCannotBeWrittenStops) {
     try {
         Write_Parameter_Update();
         FAIL() << "no stop";
-    } catch (const shell::Program_Stop& stop) {
+    } catch (const platform::Program_Stop& stop) {
         EXPECT_EQ(stop.exit_status, 1);
         EXPECT_EQ(stop.text, "<E> Cannot write file tmp/ParameterUpdate.dat.");
     }
@@ -330,11 +330,11 @@ TEST_F(ParamFiles, FitRecordBlocksAreAppendedAndReadBack) {
     for (const Param_Entry& e : Default_Parameters())
         if (e.Actual) Par.*e.Actual = 2.0f * (Par.*e.Nominal);
     Par.Delta_S0 = 0.25f;
-    shell::Run.I_Fit_Set = 3;
-    shell::Run.I_thread = 2;
-    shell::Run.Chisqr_Fit_present = 123.456789012;
-    shell::Run.Chisqr_Fit_min = 150.5f;
-    shell::Run.D_Par_Fac = 0.9f;
+    run::Run.I_Fit_Set = 3;
+    run::Run.I_thread = 2;
+    run::Run.Chisqr_Fit_present = 123.456789012;
+    run::Run.Chisqr_Fit_min = 150.5f;
+    run::Run.D_Par_Fac = 0.9f;
     Append_Fit_Parameters();
     Append_Fit_Parameters();
     const std::string block = Read_Text(fs::path(ZOV_TEST_DIR) / "Fitpar_block.golden");
@@ -343,14 +343,14 @@ TEST_F(ParamFiles, FitRecordBlocksAreAppendedAndReadBack) {
     // Reading the record sets the nominal copies to the recorded values, silently passing over
     // the chi-square line.
     Par = Model_Parameters{};
-    shell::Run = shell::Run_State{};
+    run::Run = run::Run_State{};
     EXPECT_TRUE(Read_Parameter_File("Fitpar.dat"));
     EXPECT_EQ(Par.Nom_P_Shell_S1, -4.6f);
     EXPECT_EQ(Par.Nom_Jscaling, 2.004606f);
     EXPECT_EQ(Par.Nom_Delta_S0, 0.25f);
     EXPECT_EQ(Par.P_Z_Curvmod_S2, 10.0f);
-    EXPECT_EQ(shell::Run.Chisqr_Fit_min, 150.5f);
-    EXPECT_EQ(shell::Run.D_Par_Fac, 0.9f);
+    EXPECT_EQ(run::Run.Chisqr_Fit_min, 150.5f);
+    EXPECT_EQ(run::Run.D_Par_Fac, 0.9f);
     const std::string console = platform::Console_Captured();
     EXPECT_EQ(console.rfind("File Fitpar.dat found.\n"
                             "Parameter values from file 'Fitpar.dat' are used as starting values.\n"
@@ -369,7 +369,7 @@ TEST_F(ParamFiles, MyParametersAppliedOnlyWhenRequested) {
     EXPECT_EQ(Par.Nom_P_Shell_S1, -2.3f);
     EXPECT_EQ(platform::Console_Captured(), "");
 
-    shell::Run.Read_MyParameters = true;
+    run::Run.Read_MyParameters = true;
     Set_Parameter_Defaults();
     Apply_My_Parameters();
     EXPECT_EQ(Par.Nom_P_Shell_S1, -1.25f);

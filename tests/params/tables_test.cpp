@@ -13,7 +13,7 @@
 #include "physics/masses.h"
 #include "physics/nuclides.h"
 #include "platform/console.h"
-#include "shell/stops.h"
+#include "platform/stops.h"
 #include "support/table_reader.h"
 
 namespace {
@@ -399,7 +399,7 @@ TEST_F(Small_Nuclide_Table, An_Isomer_Number_Outside_0_To_9_Stops_After_A_Key) {
         try {
             zov::params::Build_Nuclide_Tables({Row(1, 1, 0, 0.5f), Row(1, 1, bad, 0.5f)});
             ADD_FAILURE() << "no stop for isomer number " << bad;
-        } catch (const zov::shell::Program_Stop& stop) {
+        } catch (const zov::platform::Program_Stop& stop) {
             EXPECT_EQ(stop.exit_status, 1);
         }
         EXPECT_EQ(zov::platform::Console_Captured(), "<E> Error in NucProp\nZOV stopped.\n");

@@ -2,7 +2,7 @@
 // missing from the table), isomer counts, mass excesses and isomer records.
 #include "physics/nuclides.h"
 #include "platform/files.h"
-#include "shell/stops.h"
+#include "platform/stops.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -181,7 +181,7 @@ TEST_F(Lookups, A_Number_That_Cannot_Be_Recorded_Stops_The_Program) {
     try {
         IMAT_of_ZA(92, 236);
         ADD_FAILURE() << "no stop";
-    } catch (const zov::shell::Program_Stop& stop) {
+    } catch (const zov::platform::Program_Stop& stop) {
         EXPECT_EQ(stop.exit_status, 1);
         EXPECT_NE(stop.text.find("<E> Cannot write file"), std::string::npos) << stop.text;
     }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "shell/stops.h"
+#include "platform/stops.h"
 
 namespace zp = zov::platform;
 
@@ -60,13 +60,13 @@ TEST_F(Scripted_Console, Key_Poll_Sees_Only_Scripted_Keys_And_Set_Row_Writes_Not
 TEST_F(Scripted_Console, Stop_Program_Writes_Its_Text_And_Throws) {
     zp::Console_Use_Script({});
     try {
-        zov::shell::Stop_Program(1, "Program is terminated.");
+        zov::platform::Stop_Program(1, "Program is terminated.");
         FAIL() << "Stop_Program returned";
-    } catch (const zov::shell::Program_Stop& s) {
+    } catch (const zov::platform::Program_Stop& s) {
         EXPECT_EQ(s.exit_status, 1);
         EXPECT_EQ(s.text, "Program is terminated.");
     }
-    EXPECT_THROW(zov::shell::Stop_Program(0, ""), zov::shell::Program_Stop);
+    EXPECT_THROW(zov::platform::Stop_Program(0, ""), zov::platform::Program_Stop);
     EXPECT_EQ(zp::Console_Captured(), "Program is terminated.\n");  // no empty line for ""
 }
 

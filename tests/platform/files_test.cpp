@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "shell/stops.h"
+#include "platform/stops.h"
 
 namespace zp = zov::platform;
 
@@ -42,7 +42,7 @@ struct Files : ::testing::Test {
     std::string Stop_Text(F f) {
         try {
             f();
-        } catch (const zov::shell::Program_Stop& s) {
+        } catch (const zov::platform::Program_Stop& s) {
             EXPECT_EQ(s.exit_status, 1);
             return s.text;
         }

@@ -16,8 +16,7 @@
 #include "platform/files.h"
 #include "shell/batch.h"
 #include "shell/processes.h"
-#include "shell/run_state.h"
-#include "shell/stops.h"
+#include "shell/shell_state.h"
 #include "support/text.h"
 
 namespace zov_test {
@@ -46,7 +45,7 @@ struct Scratch : ::testing::Test {
         std::filesystem::current_path(dir);
         std::filesystem::create_directory("ctl");
         zov::platform::Console_Use_Script({});
-        zov::shell::Run = zov::shell::Run_State{};
+        zov::run::Run = zov::run::Run_State{};
         zov::shell::Batch = zov::shell::Batch_State{};
         zov::shell::Processes = zov::shell::Process_State{};
         zov::support::Timing = zov::support::Timing_State{};
@@ -66,7 +65,7 @@ struct Scratch : ::testing::Test {
     std::string Stop_Output(F f) {
         try {
             f();
-        } catch (const zov::shell::Program_Stop& s) {
+        } catch (const zov::platform::Program_Stop& s) {
             EXPECT_EQ(s.exit_status, 1);
             return Console();
         }

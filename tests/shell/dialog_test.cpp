@@ -10,8 +10,7 @@
 #include "params/parameters.h"
 #include "params/tables.h"
 #include "platform/console.h"
-#include "shell/run_state.h"
-#include "shell/stops.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -21,13 +20,13 @@ using zov::platform::Console_Use_Real;
 using zov::platform::Console_Use_Script;
 
 // The run state (a fixture's own Run() would hide the global's name).
-Run_State& St = zov::shell::Run;
+Run_State& St = zov::run::Run;
 
 struct Dialog : ::testing::Test {
     // The range test of the nucleus needs the ground-state masses.
     static void SetUpTestSuite() { zov::params::Load_Mass_Tables(); }
     void SetUp() override {
-        zov::shell::Run = Run_State{};
+        zov::run::Run = Run_State{};
         zov::params::Par = zov::params::Model_Parameters{};
     }
     void TearDown() override { Console_Use_Real(); }

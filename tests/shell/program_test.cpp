@@ -21,8 +21,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "shell/dialog.h"
-#include "shell/run_state.h"
-#include "shell/stops.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ using zov::platform::Console_Use_Real;
 using zov::platform::Console_Use_Script;
 
 // The run state (inside a test the name Run is the test's own).
-Run_State& St = zov::shell::Run;
+Run_State& St = zov::run::Run;
 
 std::string Read_File(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,7 +51,7 @@ struct In_Temp_Folder : ::testing::Test {
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         dir = templ;
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        zov::shell::Run = Run_State{};
+        zov::run::Run = Run_State{};
         zov::params::Par = zov::params::Model_Parameters{};
     }
     void TearDown() override {
@@ -77,7 +76,7 @@ struct In_Temp_Folder : ::testing::Test {
 
 TEST(Banner, Eight_Boxed_Lines_Of_77_Columns_Between_Blank_Lines) {
     Console_Use_Script({});
-    zov::shell::Run = Run_State{};
+    zov::run::Run = Run_State{};
     Print_Banner();
     std::istringstream in(Console_Captured());
     Console_Use_Real();

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "shell/run_state.h"
+#include "shell/shell_state.h"
 
 namespace {
 
 using namespace zov::shell;
 
 // The run state (inside a test the name Run is the test's own).
-Run_State& St = zov::shell::Run;
+Run_State& St = zov::run::Run;
 
 struct Name_Case {
     int64_t z, a;
@@ -46,7 +46,7 @@ TEST(Run_Names, Run_And_Point_Names_Follow_Option_Isomer_Energy_And_Channel) {
 }
 
 TEST(Run_Names, Pair_Keeps_The_Run_Name_Of_The_Pair_For_Both_Members) {
-    zov::shell::Run = Run_State{};
+    zov::run::Run = Run_State{};
     St.Z_CN = 92;
     St.A_CN = 236;
     St.Two_Systems = true;
@@ -74,7 +74,7 @@ TEST(Run_Names, Pair_Keeps_The_Run_Name_Of_The_Pair_For_Both_Members) {
 }
 
 TEST(Run_Names, List_Mode_File_Named_After_Run_Interactively_And_After_Point_In_Batch) {
-    zov::shell::Run = Run_State{};
+    zov::run::Run = Run_State{};
     St.Emode = Emode_GS;
     St.Energy = 0.0f;
     St.LMD_Name = "$Events.lmd";
@@ -90,7 +90,7 @@ TEST(Run_Names, List_Mode_File_Named_After_Run_Interactively_And_After_Point_In_
     EXPECT_EQ(St.LMD_File, "out/run1.lmd");
 
     // Batch: the name is fixed at the first energy point and kept for the later ones.
-    zov::shell::Run = Run_State{};
+    zov::run::Run = Run_State{};
     St.Batch_Mode = true;
     St.Emode = Emode_GS;
     St.LMD_Name = "$Events.lmd";
@@ -163,7 +163,7 @@ TEST(Energy_Points, ENDF_Output_With_EN_Runs_First_Last_List_And_First_Again) {
 }
 
 TEST(Energy_Points, Batch_Points_Take_Energy_And_Spin_From_The_List) {
-    zov::shell::Run = Run_State{};
+    zov::run::Run = Run_State{};
     St.Batch_Mode = true;
     St.Emode = Emode_GS;
     St.N_Energies = 2;

@@ -9,13 +9,13 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "shell/stops.h"
+#include "platform/stops.h"
 
 namespace {
 
 using namespace zov::support;
 namespace platform = zov::platform;
-using zov::shell::Program_Stop;
+using zov::platform::Program_Stop;
 
 // Runs with a scripted console; the real console comes back afterwards.
 class Scripted : public ::testing::Test {

@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace zov::shell {
+namespace zov::run {
 
 // Energy-option codes (Emode).
 inline constexpr int64_t Emode_EB = 0;   // energy above the outer fission barrier
@@ -145,4 +145,4 @@ inline void Set_LMD_Columns(Run_State& run, bool on) {
         *flag = on;
 }
 
-}  // namespace zov::shell
+}  // namespace zov::run

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zov::shell {
+namespace zov::platform {
 
 // Thrown to end the program. `exit_status` is the process exit status main returns
 // (0 for a normal end, 1 after an error); `text` is the last message, already written
@@ -23,4 +23,4 @@ struct Abandon_System {};
 // Writes `text` as one line to the console when it is not empty, then throws Program_Stop.
 [[noreturn]] void Stop_Program(int exit_status, const std::string& text);
 
-}  // namespace zov::shell
+}  // namespace zov::platform
