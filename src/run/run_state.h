@@ -129,6 +129,10 @@ struct Run_State {
     std::string Run_Name_Short;  // "ZOV_" Z "_" A of the current member
     std::string Run_Name_E;      // energy-point name
     std::string Result_File;     // results-file path "out/" Run_Name ".dat"
+
+    // ---------------------------------------------------------------- open result files
+    int64_t Fnum_Out = 0;  // file number of the open results file (taken fresh for every
+                           //   calculation); 0 or a closed number when none is open
 };
 
 // The one run state of the program.
