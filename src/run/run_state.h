@@ -118,8 +118,6 @@ struct Run_State {
     int64_t I_Set = 0;              // current parameter set (from 0)
     int64_t N_Sets = 10;            // number of perturbed parameter sets
     bool Perturbed_Run = false;     // the current calculation uses a perturbed parameter set
-    float Eexc_min_multi = 3.0f;    // single, MeV: threshold of multi-chance fission (recomputed
-                                    //   at every energy point)
 
     // ---------------------------------------------------------------- batch processes
     int64_t I_thread = 0;  // number of this process (1..I_thread_max); 0 interactively

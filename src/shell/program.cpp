@@ -7,6 +7,7 @@
 
 #include "analyzers/analyzer_arrays.h"
 #include "analyzers/analyzer_table.h"
+#include "entrance/entrance_state.h"
 #include "params/param_files.h"
 #include "params/parameters.h"
 #include "params/tables.h"
@@ -68,7 +69,7 @@ void Read_Fit_Parameters() {
 // The lists of a fit iteration: input files, energy list, excitation-energy tables.
 void Erase_Iteration_Lists() {
     Clear_Batch_Lists();
-    // (The excitation-energy table of the entrance channel: empty step until it exists.)
+    entrance::Erase_Espec_Table();
 }
 
 // Step C5: the options of a new cycle.
@@ -80,8 +81,9 @@ void Reset_Cycle_Options() {
     Run.LMD_Neutrons = Run.LMD_Gammas = false;
     Run.File_Espec1.clear();
     Run.File_Espec2.clear();
-    // (The compound-nucleus energies of the last run: empty step until the entrance channel
-    // exists. The control-file names are constants of the batch processes.)
+    // The excitation energy of the last run (its rotational energy is the set-up's). The
+    // control-file names are constants of the batch processes.
+    entrance::Reset_Entrance_Cycle();
 }
 
 }  // namespace
@@ -174,8 +176,9 @@ void Energy_Point_Loop() {
         Parameter_Set_Loop();
         // T1
         if (Run.Batch_Mode && Run.Plot_On) Pause_And_Close_Window();
-        // (Erase the per-calculation arrays, the entrance-channel arrays and the chance tables:
-        // empty step.)
+        // (Erase the per-calculation arrays: empty step.) The chance tables, the row counts of
+        // the excitation-energy table and the stored histories:
+        entrance::Erase_Chance_Tables();
     }
 }
 
