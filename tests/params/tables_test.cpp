@@ -161,11 +161,11 @@ TEST_F(Built_In_Tables, Experimental_Masses_Agree_With_The_Nuclide_Mass_Excesses
     EXPECT_NEAR(Tables.BEexp(2, 2), -28.2957, 1e-3);  // the alpha particle
 }
 
-TEST_F(Built_In_Tables, Liquid_Drop_Grid_Is_The_Formula_Where_The_Model_Table_Has_No_Nucleus) {
-    // The nuclei of the macroscopic model are those of the deformation table.
+// The nuclei of the macroscopic model, (N, Z): those of the deformation table.
+std::set<std::pair<int64_t, int64_t>> Model_Nuclei() {
     std::set<std::pair<int64_t, int64_t>> model;
     auto& rd = zov::support::Data_Reader;
-    ASSERT_TRUE(rd.Restore("Beta_gs"));
+    EXPECT_TRUE(rd.Restore("Beta_gs"));
     for (;;) {
         const int64_t z = rd.Read_Int();
         const int64_t n = rd.Read_Int();
@@ -174,6 +174,11 @@ TEST_F(Built_In_Tables, Liquid_Drop_Grid_Is_The_Formula_Where_The_Model_Table_Ha
         rd.Read_Double();
         model.emplace(n, z);
     }
+    return model;
+}
+
+TEST_F(Built_In_Tables, Liquid_Drop_Grid_Is_The_Formula_Where_The_Model_Table_Has_No_Nucleus) {
+    const std::set<std::pair<int64_t, int64_t>> model = Model_Nuclei();
     // Everywhere else the grid holds the program's own liquid drop at zero deformation,
     // value for value.
     int64_t compared = 0;
@@ -194,6 +199,63 @@ TEST_F(Built_In_Tables, Liquid_Drop_Grid_Is_The_Formula_Where_The_Model_Table_Ha
         EXPECT_NEAR(Tables.BEldmTF(n, z),
                     zov::physics::E_LD(static_cast<float>(z), static_cast<float>(n + z), 0.0f), 20.0)
             << "N=" << n << " Z=" << z;
+    }
+}
+
+// The liquid-drop grid is the smooth reference of the shell and pairing corrections: it carries
+// no odd-even staggering. The four-point difference (-1)^N [f(N+1) - 3 f(N) + 3 f(N-1) - f(N-2)] / 4
+// along isotopes (and the same in Z along isotones) measures the staggering; a smooth mass has
+// only its own curvature there, which is subtracted as the same difference of the liquid drop
+// (it reaches 0.05 MeV only in the lightest nuclei). Sets that touch N = Z are left out: the
+// model's Wigner term has its cusp there.
+TEST_F(Built_In_Tables, Liquid_Drop_Grid_Has_No_Odd_Even_Staggering) {
+    const std::set<std::pair<int64_t, int64_t>> model = Model_Nuclei();
+    auto drop = [](int64_t n, int64_t z) {
+        return static_cast<double>(
+            zov::physics::E_LD(static_cast<float>(z), static_cast<float>(n + z), 0.0f));
+    };
+    auto grid = [](int64_t n, int64_t z) { return static_cast<double>(Tables.BEldmTF(n, z)); };
+    int64_t sets = 0;
+    int64_t staggering_sets = 0;
+    double largest = 0.0;
+    std::string where;
+    for (const auto& [n0, z0] : model) {
+        for (const bool along_n : {true, false}) {
+            const int64_t dn = along_n ? 1 : 0;
+            const int64_t dz = along_n ? 0 : 1;
+            bool inside = true;
+            for (int64_t k = -2; k <= 1; ++k) {
+                const int64_t n = n0 + k * dn;
+                const int64_t z = z0 + k * dz;
+                inside = inside && n <= 203 && z <= 136 && n != z && model.count({n, z}) != 0;
+            }
+            if (!inside) continue;
+            auto difference = [&](auto f) {
+                const double sign = ((along_n ? n0 : z0) % 2 == 0) ? 1.0 : -1.0;
+                return sign *
+                       (f(n0 + dn, z0 + dz) - 3.0 * f(n0, z0) + 3.0 * f(n0 - dn, z0 - dz) -
+                        f(n0 - 2 * dn, z0 - 2 * dz)) /
+                       4.0;
+            };
+            const double staggering = std::fabs(difference(grid) - difference(drop));
+            ++sets;
+            if (staggering >= 0.05) ++staggering_sets;
+            if (staggering > largest) {
+                largest = staggering;
+                where = std::string(along_n ? "isotopes" : "isotones") + " at N=" + std::to_string(n0) +
+                        " Z=" + std::to_string(z0);
+            }
+        }
+    }
+    EXPECT_GT(sets, 14000);
+    EXPECT_EQ(staggering_sets, 0) << "of " << sets << "; largest " << largest << " MeV, " << where;
+    // Tin 121..124: the smooth grid's neutron separation energies fall slowly and steadily
+    // (with the pairing left in they alternated by 2 MeV).
+    const double sn[] = {grid(70, 50) - grid(71, 50), grid(71, 50) - grid(72, 50),
+                         grid(72, 50) - grid(73, 50), grid(73, 50) - grid(74, 50)};
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_GT(sn[k - 1] - sn[k], 0.0) << "A=" << 121 + k << ": " << sn[k] << " after " << sn[k - 1];
+        EXPECT_LT(sn[k - 1] - sn[k], 0.3) << "A=" << 121 + k << ": " << sn[k] << " after " << sn[k - 1];
     }
 }
 
@@ -268,7 +330,13 @@ TEST_F(Built_In_Tables, Hand_Checked_Values_Of_The_Evaluations) {
         SCOPED_TRACE(testing::Message() << "Z=" << c.z << " A=" << c.a);
         const int64_t n = c.a - c.z;
         const double nucleons = c.z * 7.288971064 + n * 8.0713181;
-        EXPECT_FLOAT_EQ(Tables.BEldmTF(n, c.z), static_cast<float>(c.mth - c.emic - nucleons));
+        // The model's average pairing is not part of the liquid-drop grid: r_mac / N^(1/3) for
+        // odd N, r_mac / Z^(1/3) for odd Z, less h / A^(2/3) for odd-odd (r_mac 4.80, h 6.6 MeV).
+        double pairing = 0.0;
+        if (n % 2 == 1) pairing += 4.80 / std::cbrt(static_cast<double>(n));
+        if (c.z % 2 == 1) pairing += 4.80 / std::cbrt(static_cast<double>(c.z));
+        if (n % 2 == 1 && c.z % 2 == 1) pairing -= 6.6 / std::pow(static_cast<double>(c.a), 2.0 / 3.0);
+        EXPECT_FLOAT_EQ(Tables.BEldmTF(n, c.z), static_cast<float>(c.mth - c.emic - nucleons - pairing));
         EXPECT_FLOAT_EQ(Tables.ShellMO(n, c.z), static_cast<float>(c.emic));
         EXPECT_FLOAT_EQ(Tables.Beta_gs(n, c.z), static_cast<float>(c.beta2));
         EXPECT_NEAR(Tables.BEexp(n, c.z), c.mass_excess - nucleons, 2e-4);
