@@ -117,6 +117,8 @@ struct Run_State {
     int64_t N_Energies = 0;         // number of energy points of the system
     int64_t I_Set = 0;              // current parameter set (from 0)
     int64_t N_Sets = 10;            // number of perturbed parameter sets
+    int64_t N_Events = 0;           // number of events of the current calculation (fixed per
+                                    //   calculation with its parameter set)
     bool Perturbed_Run = false;     // the current calculation uses a perturbed parameter set
 
     // ---------------------------------------------------------------- batch processes

@@ -10,6 +10,7 @@
 #include "entrance/entrance_state.h"
 #include "params/param_files.h"
 #include "params/parameters.h"
+#include "params/perturbation.h"
 #include "params/tables.h"
 #include "platform/clock.h"
 #include "platform/command.h"
@@ -124,6 +125,7 @@ void Parameter_Set_Loop() {
         //  1. clear the result arrays, write the list-mode header;
         analyzers::Reset_Calculation_Arrays();
         //  2. number of events, N_Sets and the parameter set of this calculation;
+        params::Fix_Parameter_Set();
         //  3. the events;
         //  4. close the list-mode file, take the output lock (batch), open the results file,
         //     mean-value curves;

@@ -153,6 +153,19 @@ TEST_F(In_Temp_Folder, Without_Display_The_Run_Ends_After_The_Nominal_Calculatio
     EXPECT_EQ(St.Result_File, "out/ZOV_92_236_sf.dat");
     EXPECT_EQ(St.I_Fit_Set, 1);
     EXPECT_EQ(Console_Captured().find("doubtful"), std::string::npos);
+    // Each calculation announced itself with its events, in the order of the sets.
+    std::string announced;
+    for (int set = 1; set <= 10; ++set)
+        announced += "Calculation ( " + std::to_string(set) +
+                     " of  10) with perturbed model parameters.\n 10000 events will be calculated.\n";
+    announced += "Calculation with nominal model parameters.\n 100000 events will be calculated.\n";
+    std::string seen;
+    std::istringstream lines(Console_Captured());
+    for (std::string l; std::getline(lines, l);)
+        if (l.find("Calculation") != std::string::npos || l.find("events will be") != std::string::npos)
+            seen += l + "\n";
+    EXPECT_EQ(seen, announced);
+    EXPECT_EQ(St.N_Events, 100000);
 }
 
 TEST_F(In_Temp_Folder, A_Pair_Ends_After_Its_Second_Member) {
