@@ -9,8 +9,8 @@
 #include "params/tables.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "run/run_state.h"
 #include "platform/stops.h"
+#include "run/run_state.h"
 #include "support/bounded_array.h"
 
 namespace zov::analyzers {
@@ -548,20 +548,23 @@ void Declare_Analyzers() {
     Table.N_Analyzers = Declare.running;
 }
 
+std::string Trim_Field(std::string_view s) {
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return std::string();
+    size_t e = s.size();
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\0')) --e;
+    return std::string(s.substr(b, e - b));
+}
+
 namespace {
 
-// Upper-cased byte by byte (a to z), then blanks taken from the front and blanks and NULs
-// from the end.
+// Upper-cased byte by byte (a to z), then trimmed as a record field.
 std::string Fold(std::string_view s) {
     std::string t(s);
     for (char& c : t) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    const size_t b = t.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    size_t e = t.size();
-    while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\0')) --e;
-    return t.substr(b, e - b);
+    return Trim_Field(t);
 }
 
 }  // namespace

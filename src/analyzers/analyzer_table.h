@@ -62,6 +62,10 @@ inline Dump_State Dump;
 // created, or storage that cannot be had, stops the program (exit status 1).
 void Declare_Analyzers();
 
+// A text field as the dump block writes it and the lookup compares it: blanks taken from the
+// front, blanks and NULs from the end; tabs and other characters stay.
+std::string Trim_Field(std::string_view s);
+
 // Number of the first declared record whose name matches: the part of `name` before its
 // first "(" (the whole name without one), upper-cased and trimmed, against each record's
 // Name treated the same way, records 1 to N_Analyzers. 0 when none matches. Trimming takes

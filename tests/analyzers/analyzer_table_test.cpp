@@ -127,6 +127,8 @@ TEST_F(AnalyzerTableTest, LookupByName) {
         {"empot", 17},
         {"  EMpot  ", 17},
         {"EMpot (1)", 17},
+        {"EMpot(1)(2)", 17},  // the key ends at the first "("
+        {"EM(pot(1)", 0},
         {"EMpo", 0},
         {"unknown", 0},
         {"", 0},
