@@ -255,7 +255,8 @@ void Fit_Loop() {
         if (Run.Fit_Mode && Run.I_Fit_Set > 0) Fit_Bookkeeping();
         // F3
         Read_Fit_Parameters();
-        // F4 (the variation widths of the perturbed parameters: empty step until they exist)
+        // F4: the variation widths of the perturbed parameters
+        params::Compute_Widths();
         Run.I_Fit_Set = Run.I_Fit_Set + 1;
         // F5
         if (Run.Batch_Mode) {
@@ -366,8 +367,8 @@ bool Run_Cycle() {
     Run.Supp_compact = true;
     // C2
     analyzers::Declare_Analyzers();
-    // C3 (the per-event lists and the per-set parameter memories: empty steps until they
-    // exist)
+    // C3 (the per-event lists: empty step until they exist), the per-set parameter memories
+    params::Init_Perturbation();
     support::Seed_Rnd_From_Clock();
     // C4
     params::Load_Mass_Tables();

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "params/parameters.h"
 #include "platform/console.h"
 #include "platform/stops.h"
 #include "run/run_state.h"
+#include "support/line_writer.h"
+#include "support/random.h"
 
 namespace zov::params {
 namespace {
@@ -128,6 +132,162 @@ TEST_F(Perturbation_Test, Nominal_Calculation_Uses_The_Nominal_Values) {
     }
     EXPECT_EQ(with_actual, 47);
     EXPECT_EQ(Par.Delta_S0, Par.Nom_Delta_S0);
+}
+
+// The draw order of a new set, as the uncertainty mode fixes it.
+const char* const Draw_Order[] = {
+    "P_DZ_Mean_S1", "P_corr_S1",    "P_DZ_Mean_S2", "P_DZ_Mean_S3",   "P_DZ_Mean_S4",    "P_DZ_Mean_SL5",
+    "P_DZ_Mean_S5", "P_Z_Curv_S1",  "P_Z_Curv_S2",  "S2leftmod",      "P_A_Width_S2",    "P_Z_Curv_S3",
+    "P_Z_Curv_S4",  "P_Z_Curv_SL5", "P_Z_Curv_S5",  "PZ_S3_olap_pos", "PZ_S3_olap_curv", "Delta_S0",
+    "P_Shell_S1",   "P_Shell_S2",   "P_Shell_S3",   "P_Shell_S4",     "P_Shell_SL5",     "P_Shell_S5",
+    "dE_Defo_S1",   "dE_Defo_S2",   "dE_Defo_S3",   "dE_Defo_S4",     "dE_Defo_S5",      "betaL0",
+    "betaL1",       "betaH0",       "betaH1",       "dbeta_S3",       "T_low_SL",        "T_low_S1",
+    "T_low_S2",     "T_low_S3",     "T_low_S4",     "T_low_S5",       "ECOLLFRAC",       "EDISSFRAC",
+    "P_att_pol",    "HOMPOL",       "POLARadd",     "Jscaling"};
+
+// The parameter-table entry of a parameter with an actual copy.
+const Param_Entry& Entry(const std::string& name) {
+    for (const auto& table : {Default_Parameters(), Further_Parameters()})
+        for (const Param_Entry& e : table)
+            if (e.Name == "_" + name) return e;
+    throw std::runtime_error("no parameter " + name);
+}
+
+struct Perturbed_Sets : Perturbation_Test {
+    void SetUp() override {
+        Perturbation_Test::SetUp();
+        Init_Perturbation();
+        St.D_Par_Fac = 0.9f;
+        Compute_Widths();
+        St.Fenhance = 1.0;
+        St.Perturbed_Run = true;
+        St.I_Sys_Pair = 1;
+        St.I_Fit_Set = 1;
+    }
+    // The actual values of the 46 drawn parameters, in the draw order.
+    static std::vector<float> Drawn_Values() {
+        std::vector<float> v;
+        for (const char* name : Draw_Order) v.push_back(Par.*Entry(name).Actual);
+        return v;
+    }
+};
+
+TEST_F(Perturbed_Sets, Widths_Follow_The_Factors_And_The_Nominal_Values) {
+    EXPECT_EQ(Perturbation.Width_Factor, 0.5f);
+    // D_Par_Fac is a single: 0.9 stands for 0.899999976, and the widths print as written.
+    EXPECT_EQ(support::Text_Of(Width_Of("P_Shell_S1")), "0.027");
+    EXPECT_EQ(support::Text_Of(Width_Of("P_Shell_S3")), "0.054");
+    EXPECT_EQ(Width_Of("betaL0"), 0.9f);
+    EXPECT_EQ(support::Text_Of(Width_Of("T_low_SL")), "0.0027");
+    // Relative widths: 0.03 x 0.5 x 0.9 times the nominal value, and 0.12 x ... for P_att_pol.
+    EXPECT_FLOAT_EQ(Width_Of("P_Z_Curv_S1"), 0.0135f * 0.3685676f);
+    EXPECT_FLOAT_EQ(Width_Of("P_att_pol"), 0.054f * 1.5f);
+    EXPECT_EQ(Width_Of("P_att_rel"), 0.0f);  // not drawn
+    // A nominal value from a parameter file counts, and the fit's smaller factor.
+    Par.Nom_Jscaling = 2.0f;
+    St.D_Par_Fac = 0.5f;
+    Compute_Widths();
+    EXPECT_FLOAT_EQ(Width_Of("Jscaling"), 0.06f * 0.5f * 0.5f * 2.0f);
+    EXPECT_FLOAT_EQ(Width_Of("P_Shell_S1"), 0.015f);
+}
+
+TEST_F(Perturbed_Sets, A_New_Set_Draws_The_46_Values_In_Order) {
+    Par.P_att_rel = 7.0f;
+    support::Seed_Rnd(4711);
+    support::Clear_Gauss_Cache();
+    Fix_Parameter_Set();
+    EXPECT_TRUE(Perturbation.New_Set);
+    const std::vector<float> drawn = Drawn_Values();
+    const double next = support::Uniform_Rnd();
+
+    // Replayed from the seed: one Gaussian per parameter in the fixed order, nothing else.
+    support::Seed_Rnd(4711);
+    support::Clear_Gauss_Cache();
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        const Param_Entry& e = Entry(Draw_Order[k]);
+        EXPECT_EQ(drawn[k], support::Gauss_Rnd(Par.*e.Nominal, Width_Of(Draw_Order[k]))) << Draw_Order[k];
+        EXPECT_NE(drawn[k], Par.*e.Nominal) << Draw_Order[k];
+    }
+    EXPECT_EQ(support::Uniform_Rnd(), next);
+    EXPECT_EQ(Par.P_att_rel, Par.Nom_P_att_rel);
+    // Set 0 makes the memories 0..N_Sets and keeps the set as element 0.
+    EXPECT_EQ(Perturbation.Jscaling_mem.UBound(), 10);
+    EXPECT_EQ(Perturbation.Jscaling_mem(0), Par.Jscaling);
+    EXPECT_EQ(Perturbation.P_DZ_Mean_S1_mem(0), Par.P_DZ_Mean_S1);
+    EXPECT_EQ(Perturbation.P_DZ_Mean_S1_mem(1), 0.0f);
+}
+
+TEST_F(Perturbed_Sets, The_Second_System_Of_A_Pair_Reuses_The_Sets) {
+    std::vector<std::vector<float>> first;
+    for (St.I_Set = 0; St.I_Set < 3; ++St.I_Set) {
+        Fix_Parameter_Set();
+        first.push_back(Drawn_Values());
+    }
+    EXPECT_EQ(Perturbation.Delta_S0_mem(0), first[0][17]);
+    EXPECT_EQ(Perturbation.Delta_S0_mem(2), first[2][17]);
+    EXPECT_NE(first[0], first[1]);
+
+    St.I_Sys_Pair = 2;
+    Par.P_att_rel = 3.0f;
+    support::Seed_Rnd(99);
+    support::Clear_Gauss_Cache();
+    const double after_seed = support::Uniform_Rnd();
+    support::Seed_Rnd(99);
+    support::Clear_Gauss_Cache();
+    for (St.I_Set = 0; St.I_Set < 3; ++St.I_Set) {
+        Fix_Parameter_Set();
+        EXPECT_FALSE(Perturbation.New_Set);
+        EXPECT_EQ(Drawn_Values(), first[static_cast<size_t>(St.I_Set)]) << St.I_Set;
+    }
+    EXPECT_EQ(Par.P_att_rel, 3.0f);                 // kept, not reset to nominal
+    EXPECT_EQ(support::Uniform_Rnd(), after_seed);  // no draw
+
+    // The nominal calculation of the point: nominal values again.
+    St.Perturbed_Run = false;
+    Fix_Parameter_Set();
+    EXPECT_EQ(Par.Jscaling, Par.Nom_Jscaling);
+    EXPECT_EQ(Par.P_att_rel, Par.Nom_P_att_rel);
+}
+
+TEST_F(Perturbed_Sets, Fit_Mode_Draws_One_Set_Per_Iteration_After_The_First) {
+    St.Fit_Mode = true;
+    St.Fit_First = true;
+    Fix_Parameter_Set();  // iteration 1: nominal values, no set
+    EXPECT_FALSE(Perturbation.New_Set);
+    EXPECT_EQ(Par.P_Shell_S1, Par.Nom_P_Shell_S1);
+    EXPECT_EQ(Console_Captured(), " 100000 events will be calculated.\n");
+
+    Console_Use_Script({});
+    St.I_Fit_Set = 2;
+    Fix_Parameter_Set();  // first calculation of iteration 2: a new set
+    EXPECT_TRUE(Perturbation.New_Set);
+    EXPECT_EQ(St.N_Sets, 1);
+    EXPECT_EQ(Console_Captured(),
+              " 100000 events will be calculated.\nNew set of ZOV parameters, number  2.\n");
+    const std::vector<float> set = Drawn_Values();
+    EXPECT_EQ(Perturbation.HOMPOL_mem.UBound(), 1);
+
+    St.Fit_First = false;  // later calculations of the iteration
+    Par.Nom_P_Shell_S1 = 5.0f;
+    Fix_Parameter_Set();
+    EXPECT_FALSE(Perturbation.New_Set);
+    EXPECT_EQ(Drawn_Values(), set);
+}
+
+TEST_F(Perturbed_Sets, Listing_Block_Of_A_Set) {
+    St.I_Set = 4;
+    St.Perturbed_Run = false;
+    Fix_Parameter_Set();
+    const auto block = Parameter_Set_Block();
+    EXPECT_EQ(block[0], "*");
+    EXPECT_EQ(block[1], "* Perturbed parameter set #5");
+    EXPECT_EQ(block[2], "*");
+    // Values at column 28 (after the leading blank of a non-negative number at 28).
+    EXPECT_EQ(block[3], "P_DZ_Mean_S1 =              -0.35");
+    EXPECT_EQ(block[19], "PZ_S3_olap_curv =            0.004088318");
+    EXPECT_EQ(block[45], "P_att_pol =                  1.5");
+    EXPECT_EQ(block[46], "P_att_rel =                  1");
+    EXPECT_EQ(block[49], "Jscaling =                   1.002303");
 }
 
 }  // namespace
