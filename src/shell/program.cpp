@@ -21,6 +21,8 @@
 #include "shell/processes.h"
 #include "shell/run_names.h"
 #include "shell/shell_state.h"
+#include "stats/covariance_state.h"
+#include "stats/results_file.h"
 #include "support/line_writer.h"
 #include "support/random.h"
 #include "support/text.h"
@@ -129,13 +131,16 @@ void Parameter_Set_Loop() {
         //  3. the events;
         //  4. close the list-mode file, take the output lock (batch), open the results file,
         //     mean-value curves;
-        if (Run.Batch_Mode) Take_Output_Lock();
+        stats::Open_Results_File(Take_Output_Lock);
+        stats::Mean_Value_Curves();
         //  5. sums over perturbed sets / spreads, covariances and correlations;
+        stats::Reset_Covariance_State();
         //  6. the XML document of the calculation;
         //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files;
         //  8. the chi-square section (nominal calculation outside fit mode);
         //  9. comments, closing elements, external yields;
         // 10. close the results file; analyzer dumps of the nominal calculation;
+        stats::Close_Results_File();
         // 11. give the output lock back (batch).
         if (Run.Batch_Mode) Release_Output_Lock();
 
