@@ -24,4 +24,19 @@ inline void Put_Part(std::string_view text) {
 // A line of n dashes, the frame of the section titles.
 void Put_Dashes(int n);
 
+// The pass that writes uncertainties and matrices: the nominal calculation of an uncertainty
+// run. Every other pass (each perturbed set, every run without the analysis) writes the same
+// elements without them.
+inline bool Uncertainty_Pass() {
+    return run::Run.Err_Analysis && !run::Run.Perturbed_Run;
+}
+// The pass of the second system of a pair.
+inline bool Second_Of_Pair() {
+    return run::Run.Two_Systems && run::Run.I_Sys_Pair == 2;
+}
+// A ratio whose denominator is 0 is 0: no "nan" or "inf" reaches the results file.
+inline double Ratio(double num, double den) {
+    return den != 0.0 ? num / den : 0.0;
+}
+
 }  // namespace zov::xml
