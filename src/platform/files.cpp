@@ -14,7 +14,9 @@ namespace zov::platform {
 
 namespace {
 
-bool Valid_Number(int64_t n) { return n >= 1 && n <= 255; }
+bool Valid_Number(int64_t n) {
+    return n >= 1 && n <= 255;
+}
 
 Open_File* Open_Slot(int64_t n) {
     if (!Valid_Number(n)) return nullptr;
@@ -102,7 +104,8 @@ void File_Close_All() {
 void File_Write(int64_t n, std::string_view text) {
     Open_File* f = Open_Slot(n);
     if (!f || f->mode == File_Mode::Read) return;
-    const bool ok = !Files.fail_writes && std::fwrite(text.data(), 1, text.size(), f->stream) == text.size() &&
+    const bool ok = !Files.fail_writes &&
+                    std::fwrite(text.data(), 1, text.size(), f->stream) == text.size() &&
                     !std::ferror(f->stream);
     if (!ok) {
         // The file is closed at once, so that the end of the program does not report it again.
@@ -146,7 +149,9 @@ bool File_Eof(int64_t n) {
     return false;
 }
 
-bool File_Is_Open(int64_t n) { return Open_Slot(n) != nullptr; }
+bool File_Is_Open(int64_t n) {
+    return Open_Slot(n) != nullptr;
+}
 
 bool File_Can_Read(const std::string& path) {
     const std::string p = Native_Path(path);
@@ -162,21 +167,68 @@ bool Folder_Exists(const std::string& path) {
     return stat(Native_Path(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Make_Folder(const std::string& path) { return mkdir(Native_Path(path).c_str(), 0775) == 0; }
+bool Make_Folder(const std::string& path) {
+    return mkdir(Native_Path(path).c_str(), 0775) == 0;
+}
 
-void File_Fail_Writes(bool on) { Files.fail_writes = on; }
+void File_Fail_Writes(bool on) {
+    Files.fail_writes = on;
+}
 
-File_Lock::File_Lock(const std::string& path) {
+int64_t File_Position(int64_t n) {
+    Open_File* f = Open_Slot(n);
+    if (!f) return 0;
+    const long pos = std::ftell(f->stream);
+    return pos < 0 ? 0 : static_cast<int64_t>(pos);
+}
+
+bool File_Overwrite(const std::string& path, int64_t offset, std::string_view text) {
+    if (Files.fail_writes || offset < 0) return false;
+    const std::string p = Native_Path(path);
+    const int fd = open(p.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = !Is_Folder(fd);
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        const ssize_t w =
+            pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(offset) + done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(w);
+    }
+    if (close(fd) != 0) ok = false;
+    return ok;
+}
+
+File_Lock::File_Lock(const std::string& path, Lock_Wait wait) {
     const std::string p = Native_Path(path);
     fd_ = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
     if (fd_ < 0) Cannot_Write(p);
-    while (flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            close(fd_);
-            fd_ = -1;
-            Cannot_Write(p);
-        }
+    const int how = wait == Lock_Wait::Try ? LOCK_EX | LOCK_NB : LOCK_EX;
+    while (flock(fd_, how) != 0) {
+        const int err = errno;
+        if (err == EINTR) continue;
+        close(fd_);
+        fd_ = -1;
+        if (wait == Lock_Wait::Try && err == EWOULDBLOCK) return;
+        Cannot_Write(p);
     }
+}
+
+bool File_Lock_Is_Held(const std::string& path) {
+    const int fd = open(Native_Path(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = false;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        if (errno == EINTR) continue;
+        held = errno == EWOULDBLOCK;
+        break;
+    }
+    close(fd);  // also gives back a lock taken by the test
+    return held;
 }
 
 File_Lock::~File_Lock() {

@@ -61,6 +61,14 @@ bool Folder_Exists(const std::string& path);
 // (false when it exists already or cannot be made: the caller tests Folder_Exists).
 bool Make_Folder(const std::string& path);
 
+// The byte position of the next read or write in file n; 0 when n is not open.
+int64_t File_Position(int64_t n);
+
+// Overwrites the bytes of the existing file `path` from byte `offset` on with `text`, in place
+// (the other bytes and the length stay, unless the text reaches past the end); false when the
+// file cannot be opened or written.
+bool File_Overwrite(const std::string& path, int64_t offset, std::string_view text);
+
 // Test hook: while on, every write to a file open for writing or appending fails as a full
 // disk would (the failure is reported and the program stops).
 void File_Fail_Writes(bool on);
@@ -69,21 +77,28 @@ void File_Fail_Writes(bool on);
 // The file is created (empty) when it is missing; a lock whose holder died is released by
 // the kernel. Used around every read-modify-write of the control files that cooperating
 // processes share. A file that cannot be created stops the program as a failed write does.
+// With Lock_Wait::Try the lock is only taken when nobody holds it (Held() tells).
+enum class Lock_Wait { Wait, Try };
 struct File_Lock {
-    explicit File_Lock(const std::string& path);
+    explicit File_Lock(const std::string& path, Lock_Wait wait = Lock_Wait::Wait);
     ~File_Lock();
     File_Lock(const File_Lock&) = delete;
     File_Lock& operator=(const File_Lock&) = delete;
+    bool Held() const { return fd_ >= 0; }
 
   private:
     int fd_ = -1;
 };
 
+// True when a File_Lock of `path` is held now (by this or another live process); false when
+// the file is missing or nobody holds its lock. The file is not created.
+bool File_Lock_Is_Held(const std::string& path);
+
 // ---- state of the open files
 struct Open_File {
     std::FILE* stream = nullptr;  // null when the number is free
     File_Mode mode = File_Mode::Read;
-    std::string path;             // as opened (after Native_Path), for messages
+    std::string path;  // as opened (after Native_Path), for messages
 };
 
 struct Files_State {

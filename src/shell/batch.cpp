@@ -148,7 +148,8 @@ void Read_Energy_List() {
         if (!Single_Field(field, e)) Leave_Bad_Line(energy_text, "Energy and spin values must be numbers.");
         Batch.E_List(i) = e;
         if (i >= 2 && !(Batch.E_List(i) > Batch.E_List(i - 1)))
-            Leave({"<E> Error in input line:", energy_text + ".", "Energy values in input file must be ascending."},
+            Leave({"<E> Error in input line:", energy_text + ".",
+                   "Energy values in input file must be ascending."},
                   "Press Enter key to leave ZOV!");
     }
     Run.E_first = Batch.E_List(1);
@@ -577,8 +578,9 @@ void Read_Input_File_Named(const std::string& name) {
         Run.File_Espec1.clear();
         const std::string energy_text = Trim(support::Tabs_to_blanks(Batch.Energy_Entry));
         if (!energy_text.empty() && energy_text.front() == '"') {
-            Run.File_Espec1 =
-                energy_text.size() >= 2 && energy_text.back() == '"' ? energy_text.substr(1, energy_text.size() - 2) : energy_text.substr(1);
+            Run.File_Espec1 = energy_text.size() >= 2 && energy_text.back() == '"'
+                                  ? energy_text.substr(1, energy_text.size() - 2)
+                                  : energy_text.substr(1);
             if (!platform::File_Can_Read(Run.File_Espec1))
                 Leave({"<S> File " + Run.File_Espec1 + " does not exist."}, "Press Enter key to leave ZOV!");
             Reset_Energy_List();
@@ -620,26 +622,39 @@ void Take_System(int64_t i_system) {
     Run.E_Option_Text = Upper(r.E_option);
 }
 
+namespace {
+
+// The option code and isomer number of an option text; false when the option is not valid.
+bool Decode_Option_Text(const std::string& text, int64_t& code, int64_t& iso) {
+    iso = 0;
+    if (!Option_Code(text, code)) return false;
+    const std::string two = text.substr(0, 2);
+    if (two == "IS" || two == "EN" || two == "EP" || two == "EA") {
+        // The isomer number follows the two letters.
+        const double v = support::Val(std::string_view(text).substr(2));
+        int64_t number = 0;
+        if (!support::Index_Of(v, number)) return false;
+        if (two == "IS" || v > 0) iso = number;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Energy_Option_Valid(const std::string& text) {
+    int64_t code = 0, iso = 0;
+    return Decode_Option_Text(text, code, iso);
+}
+
 void Decode_Energy_Option() {
     const std::string& text = Run.E_Option_Text;
     Run.N_Energies = 1;
     Run.Energy = Run.E_last;
     Run.I_Iso = 0;
-    const std::string two = text.substr(0, 2);
-    int64_t code = 0;
-    bool valid = Option_Code(text, code);
-    if (valid && (two == "IS" || two == "EN" || two == "EP" || two == "EA")) {
-        // The isomer number follows the two letters.
-        const double v = support::Val(std::string_view(text).substr(2));
-        int64_t iso = 0;
-        if (!support::Index_Of(v, iso))
-            valid = false;
-        else if (two == "IS")
-            Run.I_Iso = iso;
-        else if (v > 0)
-            Run.I_Iso = iso;
-    }
-    if (!valid) Leave({"<E> Option " + text + " is not valid."}, "Press Enter key to leave ZOV!");
+    int64_t code = 0, iso = 0;
+    if (!Decode_Option_Text(text, code, iso))
+        Leave({"<E> Option " + text + " is not valid."}, "Press Enter key to leave ZOV!");
+    Run.I_Iso = iso;
     Run.Emode = code;
     if (code == Emode_ES && Run.Out_ENDF) {
         Console_Line("<W> ENDF output not available for option 'ES'.");

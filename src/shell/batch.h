@@ -42,7 +42,7 @@ struct Batch_State {
     support::Bounded_array<System_Rec> Systems;
     // Names of the input files of file.in, elements 1..Run.N_Input_Files (fit iteration).
     support::Bounded_array<std::string> Input_Files;
-    std::string Input_Line;   // the line being read
+    std::string Input_Line;    // the line being read
     std::string Energy_Entry;  // energy entry of the current input file
     // Energy list of the current input file, elements 1..N_E_List: energies (single, MeV) and
     // rms spins (single, hbar; 0 where none is given). Two zeros and count 1 at the head of
@@ -76,6 +76,10 @@ void Read_Input_File_Named(const std::string& name);
 // Copies system record `i_system` into the run state (Z_CN, A_CN, the second system,
 // E_Option_Text in upper case).
 void Take_System(int64_t i_system);
+
+// True when Decode_Energy_Option takes the option text (upper case): two letters that name an
+// option, and for IS, EN, EP and EA an isomer number that converts to an integer.
+bool Energy_Option_Valid(const std::string& text);
 
 // Turns Run.E_Option_Text into Emode and I_Iso, sets N_Energies for the option (see
 // Number_Of_Energy_Points in shell/run_names.h) and Energy to E_last; an option outside the

@@ -7,6 +7,7 @@
 #include "physics/range.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "shell/batch.h"
 #include "shell/shell_state.h"
 #include "support/line_writer.h"
 #include "support/numerics.h"
@@ -87,24 +88,141 @@ float As_Read_Back(const std::string& written) {
     return static_cast<float>(support::Val(written));
 }
 
-// A record of ctl/done.ctl: Z, A, E, factor (compared in single precision, as they are read
-// back), the channel and, from this version on, the energy option. A record without the
-// option (written by an older run) matches every option. The energy and the factor of the
-// system are compared as its own record would hold them (7 and 16 significant digits), so
-// that a value with more digits than that still finds its record.
-bool Record_Matches(const std::string& line) {
+// States of a claim record of this version (its last item).
+constexpr int64_t Claim_Running = 0;
+constexpr int64_t Claim_Finished = 1;
+constexpr int64_t Claim_Taken_Over = 2;
+
+// Items of a record of this version: the six of the calculation, at least the four of the
+// second system and the energy count, at least one energy, the claimer's two and the state.
+constexpr size_t Min_Items_With_Claimer = 6 + 4 + 1 + 3;
+
+// One record of ctl/done.ctl as read back.
+struct Claim_Record {
+    Claim_Key Key;
+    bool Has_Option = false;   // older records have none: they match every option
+    bool Has_Claimer = false;  // records of this version: the further items, claimer and state
+    int64_t Thread = 0;
+    std::string T_start;  // the claimer's series, as written
+    int64_t State = Claim_Finished;
+    int64_t State_Offset = -1;  // byte of the state digit in the file
+};
+
+Claim_Record Parse_Record(const std::string& line, int64_t line_offset) {
+    Claim_Record r;
     const std::vector<Item> items = Line_Items(line);
-    if (items.size() < 5) return false;
-    auto single = [&](int k) { return As_Read_Back(items[k].text); };
-    if (single(0) != static_cast<float>(Run.Z_CN)) return false;
-    if (single(1) != static_cast<float>(Run.A_CN)) return false;
-    if (single(2) != As_Read_Back(support::Str_Single(Run.E_last))) return false;
-    if (single(3) != As_Read_Back(support::Str_Double(Run.Fenhance))) return false;
-    if (Int_Item(items[4].text) != Run.I_Mode_selected) return false;
-    const std::string option = support::Trim(support::Tabs_to_blanks(line.substr(items[4].end)));
-    const std::string option_clean =
-        !option.empty() && option.front() == ',' ? support::Trim(option.substr(1)) : option;
-    return option_clean.empty() || support::Upper(option_clean) == Run.E_Option_Text;
+    if (items.size() < 5) {
+        r.Key.Z = -1;  // matches nothing
+        return r;
+    }
+    r.Key.Z = static_cast<int64_t>(As_Read_Back(items[0].text));
+    r.Key.A = static_cast<int64_t>(As_Read_Back(items[1].text));
+    r.Key.E = As_Read_Back(items[2].text);
+    r.Key.F = As_Read_Back(items[3].text);
+    r.Key.Mode = Int_Item(items[4].text);
+    if (items.size() >= Min_Items_With_Claimer && items.back().end == line.size() &&
+        items.back().text.size() == 1) {
+        r.Has_Option = true;
+        r.Has_Claimer = true;
+        r.Key.Option = support::Upper(items[5].text);
+        for (size_t k = 6; k + 3 < items.size(); ++k) r.Key.Further.push_back(items[k].text);
+        r.Thread = Int_Item(items[items.size() - 3].text);
+        r.T_start = items[items.size() - 2].text;
+        r.State = Int_Item(items.back().text);
+        r.State_Offset = line_offset + static_cast<int64_t>(line.size()) - 1;
+    } else {
+        // A record of an older run: the option is the rest of the line, when there is one.
+        const std::string option = support::Trim(support::Tabs_to_blanks(line.substr(items[4].end)));
+        const std::string option_clean =
+            !option.empty() && option.front() == ',' ? support::Trim(option.substr(1)) : option;
+        r.Has_Option = !option_clean.empty();
+        r.Key.Option = support::Upper(option_clean);
+    }
+    return r;
+}
+
+bool Record_Matches(const Claim_Record& r, const Claim_Key& key) {
+    if (r.Key.Z != key.Z || r.Key.A != key.A || r.Key.E != key.E || r.Key.F != key.F ||
+        r.Key.Mode != key.Mode)
+        return false;
+    if (r.Has_Option && r.Key.Option != key.Option) return false;
+    return !r.Has_Claimer || r.Key.Further == key.Further;
+}
+
+// All records of ctl/done.ctl with the byte offsets of their lines.
+std::vector<Claim_Record> Read_Claims() {
+    std::vector<Claim_Record> records;
+    const int64_t fnum = platform::File_Free_Number();
+    if (fnum <= 0 || !platform::File_Open(fnum, Done_Ctl, platform::File_Mode::Read)) return records;
+    std::string line;
+    for (;;) {
+        const int64_t offset = platform::File_Position(fnum);
+        if (!platform::File_Read_Line(fnum, line)) break;
+        records.push_back(Parse_Record(line, offset));
+    }
+    platform::File_Close(fnum);
+    return records;
+}
+
+void Set_Claim_State(const Claim_Record& r, int64_t state) {
+    if (r.State_Offset < 0) return;
+    if (!platform::File_Overwrite(Done_Ctl, r.State_Offset, support::Text_Of(state)))
+        Stop_Program(1, std::string("<E> Cannot write file ") + Done_Ctl + ".");
+}
+
+std::string Own_T_start() {
+    return support::Trim(support::Str_Double(support::Timing.T_start));
+}
+
+bool Own_Record(const Claim_Record& r) {
+    return r.Has_Claimer && r.Thread == Run.I_thread && r.T_start == Own_T_start();
+}
+
+// A claim being calculated by a process that still runs: this process, or a process of the
+// same series that holds its process lock.
+bool Claimer_Alive(const Claim_Record& r) {
+    if (Own_Record(r)) return true;
+    if (r.T_start != Own_T_start()) return false;  // a process of an earlier series
+    return platform::File_Lock_Is_Held(Process_Lock_File(r.Thread));
+}
+
+// How the records of ctl/done.ctl stand for a key: the number of records that make the
+// calculation a skip (finished, older, or being calculated by a live process), whether all of
+// them are live claims, and the running claims of ended processes.
+struct Claim_Survey {
+    int64_t Skips = 0;
+    int64_t Live = 0;
+    std::vector<Claim_Record> Abandoned;
+};
+
+Claim_Survey Survey(const std::vector<Claim_Record>& records, const Claim_Key& key) {
+    Claim_Survey s;
+    for (const Claim_Record& r : records) {
+        if (!Record_Matches(r, key)) continue;
+        if (!r.Has_Claimer || r.State == Claim_Finished) {
+            ++s.Skips;
+        } else if (r.State == Claim_Running) {
+            if (Claimer_Alive(r)) {
+                ++s.Skips;
+                ++s.Live;
+            } else {
+                s.Abandoned.push_back(r);
+            }
+        }
+        // (A claim taken over is represented by the record of the process that took it.)
+    }
+    return s;
+}
+
+float Element(const support::Bounded_array<float>& list, int64_t i) {
+    return list.In_Bounds(i) ? list(i) : 0.0f;
+}
+
+// An energy of the list as a record item: "E", or "E/J" when the list gives spins.
+std::string Energy_Item(int64_t i) {
+    std::string item = support::Trim(support::Str_Single(Element(Batch.E_List, i)));
+    if (Batch.Spins_Given) item += "/" + support::Trim(support::Str_Single(Element(Batch.J_List, i)));
+    return item;
 }
 
 // The start time of the basic process must be a time on the clock up to now (a minute of
@@ -143,7 +261,9 @@ void Claim_Process_Number() {
                 outcome = Outcome::Too_Many;
             } else if (number == 1) {
                 outcome = Outcome::First;
-                t_start = platform::Clock_Seconds();
+                // The start time as the file holds it, the same in every process of the
+                // series (the claims in ctl/done.ctl name their series by it).
+                t_start = support::Val(support::Str_Double(platform::Clock_Seconds()));
                 support::Line first;
                 first << int64_t{1};
                 first.Zone() << t_start;
@@ -199,19 +319,56 @@ void Claim_Process_Number() {
     }
     Run.I_thread = number;
     support::Timing.T_start = t_start;
+    // Held while this process runs: the others tell by it that a claim of this process is
+    // still being calculated. (A process of an earlier series that still holds the number's
+    // lock keeps it; the claims of this process then count as those of a live process.)
+    Processes.Process_Lock =
+        std::make_unique<platform::File_Lock>(Process_Lock_File(number), platform::Lock_Wait::Try);
+}
+
+std::string Process_Lock_File(int64_t k) {
+    return "ctl/process" + support::Text_Of(k) + ".ctl";
+}
+
+Claim_Key Current_Claim_Key() {
+    Claim_Key key;
+    key.Z = static_cast<int64_t>(static_cast<float>(Run.Z_CN));
+    key.A = static_cast<int64_t>(static_cast<float>(Run.A_CN));
+    key.E = As_Read_Back(support::Str_Single(Run.E_last));
+    key.F = As_Read_Back(support::Str_Double(Run.Fenhance));
+    key.Mode = Run.I_Mode_selected;
+    key.Option = Run.E_Option_Text;
+    auto& f = key.Further;
+    f.push_back(support::Text_Of(Run.Two_Systems ? Run.Z_CN2 : 0));
+    f.push_back(support::Text_Of(Run.Two_Systems ? Run.A_CN2 : 0));
+    f.push_back(support::Trim(support::Str_Single(Run.Two_Systems ? Run.E_CN2 : 0.0f)));
+    f.push_back(support::Text_Of(Batch.N_E_List));
+    for (int64_t i = 1; i <= Batch.N_E_List; ++i) f.push_back(Energy_Item(i));
+    const std::string espec2 = Run.Two_Systems ? Run.File_Espec2 : std::string();
+    if (!Run.File_Espec1.empty() || !espec2.empty()) {
+        // Names as the record's items read them back (split at blanks and commas).
+        for (const std::string& name : {Run.File_Espec1, espec2})
+            for (Item& it : Line_Items("\"" + name + "\"")) f.push_back(std::move(it.text));
+    }
+    return key;
 }
 
 void Claim_System() {
     Processes.Skip_System = 0;
-    int64_t matches = 0;
+    // A system whose option is not valid is stopped by the option decoding; it claims nothing,
+    // so that it is calculated once the input is mended.
+    if (!Energy_Option_Valid(Run.E_Option_Text)) return;
     const bool in_range = physics::Nucleus_In_Range(Run.Z_CN, Run.A_CN);
+    const Claim_Key key = Current_Claim_Key();
+    Claim_Survey survey;
+    bool taken_over = false;
     {
         Ensure_Ctl_Folder();
         platform::File_Lock lock(Done_Ctl);
-        if (!Run.Fit_Mode)
-            for (const std::string& line : Read_Lines(Done_Ctl))
-                if (Record_Matches(line)) ++matches;
-        if (matches == 0 && in_range) {
+        if (!Run.Fit_Mode) survey = Survey(Read_Claims(), key);
+        if (survey.Skips == 0 && in_range) {
+            for (const Claim_Record& r : survey.Abandoned) Set_Claim_State(r, Claim_Taken_Over);
+            taken_over = !survey.Abandoned.empty();
             support::Line rec;
             rec << Run.Z_CN;
             rec.Zone() << Run.A_CN;
@@ -219,11 +376,16 @@ void Claim_System() {
             rec.Zone() << Run.Fenhance;
             rec.Zone() << Run.I_Mode_selected;
             rec.Zone() << Run.E_Option_Text;
+            for (const std::string& item : key.Further) rec.Zone() << item;
+            rec.Zone() << Run.I_thread;
+            rec.Zone() << support::Timing.T_start;
+            rec.Zone() << Claim_Running;
             Write_File(Done_Ctl, platform::File_Mode::Append, rec.str());
+            Processes.Claim_Open = true;
         }
     }  // the claim is recorded: other processes may read the file now
 
-    for (int64_t k = 0; k < matches; ++k) {
+    for (int64_t k = 0; k < survey.Skips; ++k) {
         Processes.Skip_System = 1;
         Console_Line((support::Line("Z = ") << Run.Z_CN << " A = " << Run.A_CN << " E = " << Run.E_last
                                             << " Fenhance = " << Run.Fenhance << " I_Mode_selected = "
@@ -232,12 +394,36 @@ void Claim_System() {
         Console_Line("Press ENTER key");
         platform::Console_Wait_Key();
     }
+    if (survey.Skips > 0 && survey.Skips == survey.Live)
+        Processes.Waiting.push_back({Run.I_Input_File, Run.I_System, key});
+    if (taken_over)
+        Console_Line((support::Line("<W> Z = ")
+                      << Run.Z_CN << " A = " << Run.A_CN << " E = " << Run.E_last
+                      << " was claimed in ctl/done.ctl by a process that has ended without finishing it;"
+                         " it is taken over.")
+                         .str());
     if (!in_range) {
         Processes.Skip_System = 1;
         Console_Line((support::Line("Nucleus Z =")
                       << Run.Z_CN << ", A =" << Run.A_CN << " out of supported range, will be skipped.")
                          .str());
     }
+}
+
+void Finish_Claim() {
+    if (!Processes.Claim_Open) return;
+    Processes.Claim_Open = false;
+    platform::File_Lock lock(Done_Ctl);
+    for (const Claim_Record& r : Read_Claims())
+        if (Own_Record(r) && r.State == Claim_Running) Set_Claim_State(r, Claim_Finished);
+}
+
+Claim_Progress Progress_Of(const Claim_Key& key) {
+    platform::File_Lock lock(Done_Ctl);
+    const Claim_Survey survey = Survey(Read_Claims(), key);
+    if (survey.Skips > survey.Live) return Claim_Progress::Finished;
+    if (survey.Live > 0) return Claim_Progress::Running;
+    return survey.Abandoned.empty() ? Claim_Progress::Finished : Claim_Progress::Abandoned;
 }
 
 void Take_Output_Lock() {

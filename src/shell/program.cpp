@@ -225,6 +225,49 @@ void Calculate_System() {
     }
 }
 
+// A system of the current input file. Its claim is marked finished however the calculation
+// ends: also an abandoned system or a stop is not taken up again by the other processes.
+void Calculate_Claimed_System() {
+    try {
+        Calculate_System();
+    } catch (...) {
+        try {
+            Finish_Claim();
+        } catch (...) {
+        }
+        throw;
+    }
+    Finish_Claim();
+}
+
+// After the last input file, outside fit mode: the calculations this process skipped because
+// another process was working on them. A finished one is done; one whose process has ended
+// without finishing it is taken over (the input file is read again for it); while some are
+// still being calculated, the process looks again in a later time slot.
+void Revisit_Claims() {
+    while (!Processes.Waiting.empty()) {
+        std::vector<Waiting_Claim> waiting;
+        waiting.swap(Processes.Waiting);
+        for (const Waiting_Claim& w : waiting) {
+            const Claim_Progress progress = Progress_Of(w.Key);
+            if (progress == Claim_Progress::Running) Processes.Waiting.push_back(w);
+            if (progress != Claim_Progress::Abandoned) continue;
+            Run.I_Input_File = w.Input_File;
+            Read_Input_File(w.Input_File);
+            Run.Fenhance = Batch.Fenhance_In;
+            if (w.System < 1 || w.System > Run.N_Systems) continue;  // the file was changed
+            Run.I_System = w.System;
+            Take_System(w.System);
+            if (!(Current_Claim_Key() == w.Key)) continue;
+            try {
+                Calculate_Claimed_System();
+            } catch (const Abandon_System&) {
+            }
+        }
+        if (!Processes.Waiting.empty()) platform::Sleep_Seconds(0.5);
+    }
+}
+
 // Steps F7.1 to F7.3 for input file I_Input_File.
 void Input_File_Pass() {
     if (Run.N_Input_Files > 0) {
@@ -239,7 +282,7 @@ void Input_File_Pass() {
     Wait_Time_Slot();
     for (Run.I_System = 1; Run.I_System <= Run.N_Systems; ++Run.I_System) {
         try {
-            Calculate_System();
+            Calculate_Claimed_System();
         } catch (const Abandon_System&) {
             // Batch mode goes on with the next system; an interactive cycle returns to the dialog.
             if (!Run.Batch_Mode) throw;
@@ -286,6 +329,7 @@ void Fit_Loop() {
         for (Run.I_Input_File = 1; Run.I_Input_File <= n_files; ++Run.I_Input_File) {
             Input_File_Pass();
         }
+        if (Run.Batch_Mode && !Run.Fit_Mode) Revisit_Claims();
         // F8. A fit needs the systems of input files: an iteration that read none (file.in
         // names no input file) ends the loop, or the next iteration would calculate a system
         // that no input asked for, without end when NITER is not given.

@@ -142,14 +142,18 @@ struct Batch_E2E : ::testing::Test {
         return result;
     }
 
-    // The mass numbers of the claim records in ctl/done.ctl, with their number of records.
-    std::map<int, int> Claimed_Masses() {
+    // The mass numbers of the finished calculations in ctl/done.ctl (state " 1", the last item
+    // of a record), with their number of records.
+    std::map<int, int> Claimed_Masses() { return Masses_In_State("1"); }
+
+    // The same for the records in another state (" 0" being calculated, " 2" taken over).
+    std::map<int, int> Masses_In_State(const std::string& state) {
         std::map<int, int> claimed;
         for (const std::string& line : Lines(Slurp(dir / "ctl" / "done.ctl"))) {
             std::stringstream in(line);
             int z = 0, a = 0;
             in >> z >> a;
-            ++claimed[a];
+            if (line.substr(line.find_last_not_of(' ')) == state) ++claimed[a];
         }
         return claimed;
     }
@@ -244,10 +248,12 @@ TEST_F(Batch_E2E, Killed_Lock_Holder_Does_Not_Block_The_Others) {
 }
 
 // The same with real zov processes: one of eight is killed at a moment when it holds the
-// output lock (its file lock of ctl/sync.ctl, seen in /proc/locks, with " 1" in the file);
-// the others finish. The lock of an empty calculation is held for some 10 ms; when the kill
-// comes just after the lock was given back, the series is run again.
-TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Does_Not_Block_The_Others) {
+// output lock (its file lock of ctl/sync.ctl, seen in /proc/locks, with " 1" in the file), so
+// after it has claimed a calculation and before it has finished it. The others finish, and
+// the calculation of the killed process is taken over by one of them: every system is
+// finished exactly once. The lock of an empty calculation is held for some 10 ms; when the
+// kill comes just after the lock was given back, the series is run again.
+TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Blocks_Nobody_And_Its_Calculation_Is_Taken_Over) {
     bool held_at_kill = false;
     for (int attempt = 1; attempt <= 3 && !held_at_kill; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -286,12 +292,22 @@ TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Does_Not_Block_The_Others) {
         std::string consoles;
         for (int k = 1; k <= 8; ++k) consoles += Slurp(dir / ("out" + std::to_string(k) + ".txt"));
         EXPECT_EQ(status, std::vector<int>(7, 0)) << consoles;
+        // Whenever the kill came: each system finished once, no claim left running, and every
+        // claim of the killed process taken over with one warning.
+        const std::map<int, int> finished = Claimed_Masses();
+        EXPECT_EQ(finished.size(), 31u) << Slurp(dir / "ctl" / "done.ctl");
+        for (const auto& [a, n] : finished) EXPECT_EQ(n, 1) << "A = " << a;
+        EXPECT_TRUE(Masses_In_State("0").empty()) << Slurp(dir / "ctl" / "done.ctl");
+        size_t taken_over = 0;
+        for (const auto& [a, n] : Masses_In_State("2")) taken_over += static_cast<size_t>(n);
+        EXPECT_EQ(Count(consoles, "by a process that has ended without finishing it; it is taken over."),
+                  taken_over);
         if (held_at_kill) {
             EXPECT_EQ(
                 Count(consoles, "<W> The output lock in ctl/sync.ctl was left by a process that has ended"),
                 1u);
             EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
-            EXPECT_EQ(Claimed_Masses().size(), 31u);
+            EXPECT_EQ(taken_over, 1u) << Slurp(dir / "ctl" / "done.ctl");
         }
     }
     EXPECT_TRUE(held_at_kill);

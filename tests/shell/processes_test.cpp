@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,13 +172,47 @@ TEST_F(Processes, Simultaneous_Starts_Get_Distinct_Numbers) {
 
 // ---------------------------------------------------------------- system claims
 
+// The record of a claim of process `thread` of the series started at `t_start`: the five
+// items, the option, the second system, the energy list, the claimer and the state.
+std::string Record(std::initializer_list<std::string> calculation, int64_t thread, double t_start,
+                   const char* state) {
+    std::vector<std::string> items(calculation);
+    items.push_back(zov::support::Str_Int(thread));
+    items.push_back(zov::support::Str_Double(t_start));
+    items.push_back(state);
+    std::string s;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k > 0) zov::support::Pad_To_Zone(s);
+        s += items[k];
+    }
+    return s + "\n";
+}
+
+// An energy list of the batch reader.
+void Set_Energies(const std::vector<float>& energies) {
+    auto& b = zs::Batch;
+    b.N_E_List = static_cast<int64_t>(energies.size());
+    b.E_List.Redim({0, b.N_E_List});
+    b.J_List.Redim({0, b.N_E_List});
+    int64_t i = 0;
+    for (float e : energies) b.E_List(++i) = e;
+    zs::Run.E_last = b.E_List(b.N_E_List);
+}
+
 TEST_F(Processes, Claim_Records_And_Skips) {
+    Set_Energies({2.53e-08f});
     Set_System(92, 236, 2.53e-08f, 1.0, "EN");
     zs::Claim_System();
     EXPECT_EQ(zs::Processes.Skip_System, 0);
-    const std::string rec_en = Zoned({" 92", " 236", " 2.53e-08", " 1", "-1", "EN"}) + "\n";
+    const std::string rec_en =
+        Record({" 92", " 236", " 2.53e-08", " 1", "-1", "EN", "0", "0", "0", "1", "2.53e-08"}, 0, 0.0, " 0");
     EXPECT_EQ(Slurp("ctl/done.ctl"), rec_en);
     EXPECT_EQ(Console(), "");
+    // Finished: the state item becomes 1 in place.
+    zs::Finish_Claim();
+    const std::string rec_en_done =
+        Record({" 92", " 236", " 2.53e-08", " 1", "-1", "EN", "0", "0", "0", "1", "2.53e-08"}, 0, 0.0, " 1");
+    EXPECT_EQ(Slurp("ctl/done.ctl"), rec_en_done);
 
     // The same system again is skipped after a key.
     zs::Claim_System();
@@ -185,32 +220,88 @@ TEST_F(Processes, Claim_Records_And_Skips) {
     EXPECT_EQ(Console(),
               "Z =  92 A =  236 E =  2.53e-08 Fenhance =  1 I_Mode_selected = -1 skipped (already in "
               "done.ctl).\nPress ENTER key\n");
-    EXPECT_EQ(Slurp("ctl/done.ctl"), rec_en);
+    EXPECT_EQ(Slurp("ctl/done.ctl"), rec_en_done);
+    EXPECT_TRUE(zs::Processes.Waiting.empty());  // nothing to look at again
 
-    // A system that differs only in its option, energy, factor or channel is calculated.
+    // A calculation that differs only in its option, energy, factor, channel, second system,
+    // energy list or spins is calculated.
     struct Variant {
-        float e;
+        const char* what;
+        std::vector<float> energies;
         double f;
         int64_t mode;
         std::string option;
+        int64_t z2 = 0, a2 = 0;
+        float e2 = 0.0f;
+        float spin = 0.0f;
     };
-    const Variant variants[] = {{2.53e-08f, 1.0, -1, "GS"},
-                                {2.5e-08f, 1.0, -1, "EN"},
-                                {2.53e-08f, 2.0, -1, "EN"},
-                                {2.53e-08f, 1.0, 1, "EN"}};
+    const Variant variants[] = {
+        {"option", {2.53e-08f}, 1.0, -1, "GS"},
+        {"energy", {2.5e-08f}, 1.0, -1, "EN"},
+        {"factor", {2.53e-08f}, 2.0, -1, "EN"},
+        {"channel", {2.53e-08f}, 1.0, 1, "EN"},
+        {"energy list with the same last energy", {1e-08f, 2.53e-08f}, 1.0, -1, "EN"},
+        {"spins", {2.53e-08f}, 1.0, -1, "EN", 0, 0, 0.0f, 2.5f},
+        {"pair", {2.53e-08f}, 1.0, -1, "EN", 94, 240, 6.0f},
+        {"pair with another second system", {2.53e-08f}, 1.0, -1, "EN", 94, 242, 6.0f},
+        {"pair with another second energy", {2.53e-08f}, 1.0, -1, "EN", 94, 242, 7.0f},
+    };
     for (const Variant& v : variants) {
-        Set_System(92, 236, v.e, v.f, v.option);
+        SCOPED_TRACE(v.what);
+        zov::platform::Console_Use_Script({});
+        Set_Energies(v.energies);
+        zs::Batch.Spins_Given = v.spin != 0.0f;
+        if (zs::Batch.Spins_Given) zs::Batch.J_List(1) = v.spin;
+        Set_System(92, 236, zs::Run.E_last, v.f, v.option);
         zs::Run.I_Mode_selected = v.mode;
+        zs::Run.Two_Systems = v.z2 != 0;
+        zs::Run.Z_CN2 = v.z2;
+        zs::Run.A_CN2 = v.a2;
+        zs::Run.E_CN2 = v.e2;
         zs::Claim_System();
-        EXPECT_EQ(zs::Processes.Skip_System, 0) << v.option << v.e << v.f << v.mode;
+        EXPECT_EQ(zs::Processes.Skip_System, 0);
+        zs::Finish_Claim();
+        // ... and once only.
+        zs::Claim_System();
+        EXPECT_EQ(zs::Processes.Skip_System, 1);
     }
-    EXPECT_NE(Slurp("ctl/done.ctl").find(Zoned({" 92", " 236", " 2.53e-08", " 1", "-1", "GS"}) + "\n"),
-              std::string::npos);
+    const std::string file = Slurp("ctl/done.ctl");
+    EXPECT_NE(
+        file.find(Record({" 92", " 236", " 2.53e-08", " 1", "-1", "EN", "94", "242", "7", "1", "2.53e-08"}, 0,
+                         0.0, " 1")),
+        std::string::npos)
+        << file;
+    EXPECT_NE(file.find(Record(
+                  {" 92", " 236", " 2.53e-08", " 1", "-1", "EN", "0", "0", "0", "2", "1e-08", "2.53e-08"}, 0,
+                  0.0, " 1")),
+              std::string::npos)
+        << file;
+    EXPECT_NE(
+        file.find(Record({" 92", " 236", " 2.53e-08", " 1", "-1", "EN", "0", "0", "0", "1", "2.53e-08/2.5"},
+                         0, 0.0, " 1")),
+        std::string::npos)
+        << file;
+}
+
+// Input files that name excitation-energy files have the same (start) energy list: the file
+// names tell their calculations apart.
+TEST_F(Processes, Records_Name_The_Excitation_Energy_Files) {
+    for (const char* name : {"espec one.dat", "espec2.dat"}) {
+        zs::Run.File_Espec1 = name;
+        Set_System(92, 236, 0.0f, 1.0, "ES");
+        zs::Claim_System();
+        EXPECT_EQ(zs::Processes.Skip_System, 0) << name;
+        zs::Finish_Claim();
+    }
+    zs::Claim_System();
+    EXPECT_EQ(zs::Processes.Skip_System, 1);
+    EXPECT_NE(Slurp("ctl/done.ctl").find("\"espec"), std::string::npos);
 }
 
 // An energy that needs more digits than its record holds (8 significant digits here) still
 // finds its own record: the claim is not made a second time.
 TEST_F(Processes, Record_Matches_The_Energy_As_Written) {
+    Set_Energies({0.33333334f});
     Set_System(92, 236, 0.33333334f, 1.0, "GS");
     zs::Claim_System();
     EXPECT_EQ(zs::Processes.Skip_System, 0);
@@ -218,11 +309,14 @@ TEST_F(Processes, Record_Matches_The_Energy_As_Written) {
     EXPECT_EQ(zs::Processes.Skip_System, 1) << Slurp("ctl/done.ctl");
 }
 
-// A record of an older run has no option and matches every option; the factor is compared in
-// single precision; a system listed twice is reported twice.
+// A record of an older run has no further items (nor, older still, an option): it matches
+// every energy list and second system (and every option); the factor is compared in single
+// precision; a system listed twice is reported twice.
 TEST_F(Processes, Records_Of_An_Older_Run) {
     Put("ctl/done.ctl", Zoned({" 92", " 236", " 6.5", " 0.1", "-1"}) + "\n" +
-                            Zoned({" 92", " 236", " 6.5", " 0.1", "-1"}) + "\n");
+                            Zoned({" 92", " 236", " 6.5", " 0.1", "-1", "GS"}) + "\n" +
+                            Zoned({" 92", " 236", " 6.5", " 0.1", "-1", "EB"}) + "\n");
+    Set_Energies({6.0f, 6.5f});
     Set_System(92, 236, 6.5f, 0.1, "GS");
     zs::Claim_System();
     EXPECT_EQ(zs::Processes.Skip_System, 1);
@@ -230,15 +324,102 @@ TEST_F(Processes, Records_Of_An_Older_Run) {
         "Z =  92 A =  236 E =  6.5 Fenhance =  0.1 I_Mode_selected = -1 skipped (already in done.ctl).\n"
         "Press ENTER key\n";
     EXPECT_EQ(Console(), msg + msg);
+    EXPECT_TRUE(zs::Processes.Waiting.empty());
+}
+
+// A system line with an option that is not valid is stopped by the option decoding: it leaves
+// no claim behind, so that the mended input is calculated.
+TEST_F(Processes, Invalid_Option_Writes_No_Claim) {
+    for (const char* option : {"", "XY", "IS1E999"}) {
+        Set_Energies({6.5f});
+        Set_System(92, 236, 6.5f, 1.0, option);
+        zs::Claim_System();
+        EXPECT_EQ(zs::Processes.Skip_System, 0) << option;
+        EXPECT_EQ(Stop_Output([] { zs::Decode_Energy_Option(); }).substr(0, 10), "<E> Option") << option;
+        EXPECT_FALSE(std::filesystem::exists("ctl/done.ctl") && !Slurp("ctl/done.ctl").empty()) << option;
+        zov::platform::Console_Use_Script({});
+    }
+    Set_System(92, 236, 6.5f, 1.0, "GS");
+    zs::Claim_System();
+    EXPECT_EQ(zs::Processes.Skip_System, 0);
+}
+
+// A claim of a process that has ended without finishing it is taken over by the next process
+// that reaches it, once, with a warning; the claim of a live process is skipped and noted for
+// a later look; a finished claim is skipped.
+TEST_F(Processes, Claims_Of_Ended_Processes_Are_Taken_Over) {
+    const double t_start = 1766000000.5;
+    Batch_Process(1);
+    zov::support::Timing.T_start = t_start;
+    std::filesystem::create_directory("ctl");
+    const std::initializer_list<std::string> u236 = {" 92", " 236", " 6.5", " 1", "-1", "GS",
+                                                     "0",   "0",    "0",    "1",  "6.5"};
+    const std::initializer_list<std::string> u234 = {" 92", " 234", " 6.5", " 1", "-1", "GS",
+                                                     "0",   "0",    "0",    "1",  "6.5"};
+    const std::initializer_list<std::string> u232 = {" 92", " 232", " 6.5", " 1", "-1", "GS",
+                                                     "0",   "0",    "0",    "1",  "6.5"};
+    const std::initializer_list<std::string> u230 = {" 92", " 230", " 6.5", " 1", "-1", "GS",
+                                                     "0",   "0",    "0",    "1",  "6.5"};
+    // Process 2 is alive (its lock is held), process 3 has ended, process 4 finished its claim,
+    // process 2 of an earlier series has ended with it.
+    std::optional<zov::platform::File_Lock> live;
+    live.emplace(zs::Process_Lock_File(2));
+    Put(zs::Process_Lock_File(3), "");
+    const std::string before = Record(u236, 2, t_start, " 0") + Record(u234, 3, t_start, " 0") +
+                               Record(u232, 4, t_start, " 1") + Record(u230, 2, t_start - 100.0, " 0");
+    Put("ctl/done.ctl", before);
+    Set_Energies({6.5f});
+
+    struct Case {
+        int64_t a;
+        int64_t skip;
+        bool taken_over;
+    };
+    for (const Case& c : {Case{236, 1, false}, Case{234, 0, true}, Case{232, 1, false}, Case{230, 0, true}}) {
+        SCOPED_TRACE(c.a);
+        zov::platform::Console_Use_Script({});
+        zs::Run.I_System = c.a;
+        Set_System(92, c.a, 6.5f, 1.0, "GS");
+        zs::Claim_System();
+        EXPECT_EQ(zs::Processes.Skip_System, c.skip);
+        const std::string warning = "<W> Z =  92 A =  " + std::to_string(c.a) +
+                                    " E =  6.5 was claimed in ctl/done.ctl by a process that has ended "
+                                    "without finishing it; it is taken over.\n";
+        EXPECT_EQ(Console().find(warning) != std::string::npos, c.taken_over) << Console();
+        if (c.skip == 0) zs::Finish_Claim();
+    }
+    EXPECT_EQ(Slurp("ctl/done.ctl"), Record(u236, 2, t_start, " 0") + Record(u234, 3, t_start, " 2") +
+                                         Record(u232, 4, t_start, " 1") +
+                                         Record(u230, 2, t_start - 100.0, " 2") +
+                                         Record(u234, 1, t_start, " 1") + Record(u230, 1, t_start, " 1"));
+    // Only the live claim is to be looked at again; it is running while process 2 lives and
+    // abandoned once it has ended.
+    ASSERT_EQ(zs::Processes.Waiting.size(), 1u);
+    EXPECT_EQ(zs::Processes.Waiting[0].System, 236);
+    const zs::Claim_Key key = zs::Processes.Waiting[0].Key;
+    EXPECT_EQ(zs::Progress_Of(key), zs::Claim_Progress::Running);
+    live.reset();
+    EXPECT_EQ(zs::Progress_Of(key), zs::Claim_Progress::Abandoned);
+    // Taken over, finished: nothing more to do.
+    zov::platform::Console_Use_Script({});
+    Set_System(92, 236, 6.5f, 1.0, "GS");
+    zs::Claim_System();
+    EXPECT_EQ(zs::Processes.Skip_System, 0);
+    zs::Finish_Claim();
+    EXPECT_EQ(zs::Progress_Of(key), zs::Claim_Progress::Finished);
 }
 
 TEST_F(Processes, Fit_Mode_Calculates_Listed_Systems_And_Range_Check_Skips) {
+    Set_Energies({6.5f});
     Set_System(92, 236, 6.5f, 1.0, "GS");
     zs::Claim_System();
+    zs::Finish_Claim();
     zs::Run.Fit_Mode = true;
     zs::Claim_System();
     EXPECT_EQ(zs::Processes.Skip_System, 0);
-    const std::string rec = Zoned({" 92", " 236", " 6.5", " 1", "-1", "GS"}) + "\n";
+    zs::Finish_Claim();
+    const std::string rec =
+        Record({" 92", " 236", " 6.5", " 1", "-1", "GS", "0", "0", "0", "1", "6.5"}, 0, 0.0, " 1");
     EXPECT_EQ(Slurp("ctl/done.ctl"), rec + rec);
 
     Set_System(50, 120, 6.5f, 1.0, "GS");
