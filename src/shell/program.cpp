@@ -7,6 +7,7 @@
 
 #include "analyzers/analyzer_arrays.h"
 #include "analyzers/analyzer_table.h"
+#include "compare/chi_section.h"
 #include "entrance/entrance_state.h"
 #include "params/param_files.h"
 #include "params/parameters.h"
@@ -138,6 +139,7 @@ void Parameter_Set_Loop() {
         //  6. the XML document of the calculation;
         //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files;
         //  8. the chi-square section (nominal calculation outside fit mode);
+        compare::Write_Chi_Square_Section();
         //  9. comments, closing elements, external yields;
         // 10. close the results file; analyzer dumps of the nominal calculation;
         stats::Close_Results_File();
