@@ -169,6 +169,7 @@ TEST_F(ComparisonPassTest, Fit_Pass_Runs_The_Selected_Terms_Of_Matching_Blocks_W
 }
 
 struct Window_Case {
+    int64_t A;
     float Energy;
     std::vector<std::string> terms;
 };
@@ -178,39 +179,31 @@ TEST_F(ComparisonPassTest, Bi_Windows_Compare_Bi205_In_Single_And_Bi209_In_Doubl
     run::Run.Fit_Mode = true;
     run::Run.Fit_List = "MODES";
     run::Run.I_thread = 2;
+    const std::string b209_28 = "term BI209_28.5 MODES BI209_28_5MeV_MODES x1";
+    const std::string b209_31 = "term BI209_31.7 MODES BI209_31_7MeV_MODES x1";
     const std::vector<Window_Case> cases = {
-        {30.0f,
-         {"term BI209_28.5 MODES BI209_28_5MeV_MODES x1", "term BI209_31.7 MODES BI209_31_7MeV_MODES x1"}},
+        {209, 30.0f, {b209_28, b209_31}},
         // 31.7 - 29.7f is 1.99999924 in double (inside); in single it would be exactly 2.
-        {29.7f,
-         {"term BI209_28.5 MODES BI209_28_5MeV_MODES x1", "term BI209_31.7 MODES BI209_31_7MeV_MODES x1"}},
-        {30.5f, {"term BI209_31.7 MODES BI209_31_7MeV_MODES x1"}},
-        {26.6f, {"term BI209_28.5 MODES BI209_28_5MeV_MODES x1"}},
-        {26.5f, {}},
-        {33.8f, {}},
+        {209, 29.7f, {b209_28, b209_31}},
+        {209, 30.5f, {b209_31}},
+        {209, 26.6f, {b209_28}},
+        {209, 26.5f, {}},
+        {209, 33.8f, {}},
+        // Bi205: |Energy - E0| < 2 with E0 22, 26, 31; 24 lies on the edges of two windows.
+        {205, 24.0f, {}},
+        {205, 23.9f, {"term BI205_22 MODES BI205_22MeV_MODES x1"}},
+        {205, 29.5f, {"term BI205_31 MODES BI205_31MeV_MODES x1"}},
     };
     for (const Window_Case& c : cases) {
-        SCOPED_TRACE(c.Energy);
-        System(83, 209, run::Emode_GS, c.Energy);
+        SCOPED_TRACE(support::Text_Of(c.A) + " at " + support::Text_Of(c.Energy));
+        System(83, c.A, run::Emode_GS, c.Energy);
         steps.clear();
         Comparison_Pass();
-        std::vector<std::string> terms;
-        for (const std::string& s : steps) {
-            if (s.starts_with("term ")) terms.push_back(s);
-        }
-        EXPECT_EQ(terms, c.terms);
+        std::vector<std::string> expected = {"log open"};
+        expected.insert(expected.end(), c.terms.begin(), c.terms.end());
+        expected.push_back("log close");
+        EXPECT_EQ(steps, expected);
     }
-    // Bi205: |Energy - E0| < 2 in single precision; 24 lies on the edges of the 22 and the 26
-    // MeV windows, 23.9 inside the first.
-    System(83, 205, run::Emode_GS, 24.0f);
-    steps.clear();
-    Comparison_Pass();
-    EXPECT_EQ(steps, (std::vector<std::string>{"log open", "log close"}));
-    System(83, 205, run::Emode_GS, 23.9f);
-    steps.clear();
-    Comparison_Pass();
-    EXPECT_EQ(steps, (std::vector<std::string>{"log open", "term BI205_22 MODES BI205_22MeV_MODES x1",
-                                               "log close"}));
 }
 
 TEST_F(ComparisonPassTest, Energy_Classes_At_Their_Edges) {
