@@ -8,7 +8,9 @@
 #include "analyzers/analyzer_arrays.h"
 #include "analyzers/analyzer_table.h"
 #include "compare/chi_section.h"
+#include "entrance/entrance_channel.h"
 #include "entrance/entrance_state.h"
+#include "entrance/multi_chance.h"
 #include "params/param_files.h"
 #include "params/parameters.h"
 #include "params/perturbation.h"
@@ -179,8 +181,12 @@ void Energy_Point_Loop() {
         // E2
         if (Run.Batch_Mode) Choose_Energy_Point(Batch.E_List, Batch.J_List);
         Form_Point_Name();
-        // E3: entrance channel, multi-chance quantities and pre-saddle cascade (empty step
-        // until they exist; an isomer missing from the nuclide table abandons the system).
+        // E3: entrance channel, multi-chance quantities and pre-saddle cascade (an isomer
+        // missing from the nuclide table abandons the system). The statistics factor of the
+        // input file holds again for every point.
+        if (Run.Batch_Mode) Run.Fenhance = Batch.Fenhance_In;
+        entrance::Set_Entrance_Channel();
+        entrance::Multi_Chance();
         // E4
         Parameter_Set_Loop();
         // T1
@@ -220,8 +226,8 @@ void Calculate_System() {
         } else {
             params::Apply_My_Parameters();
         }
-        // B3.4: compound-nucleus report and the stop of an unbound nucleus (empty step until
-        // the entrance channel exists; it abandons the system).
+        // B3.4: compound-nucleus report; an unbound nucleus abandons the system.
+        entrance::Compound_Nucleus_Report();
         Form_Run_Name();
         Energy_Point_Loop();
     }
