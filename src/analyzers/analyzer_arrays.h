@@ -264,6 +264,18 @@ void Add_Fixed(support::Bounded_array<T>& a, std::string_view name, double x, I.
     }
 }
 
+// Sets the element at the indices to x when they lie within the bounds of the fixed array;
+// otherwise nothing is written and the first miss of the array in the calculation prints the
+// same "<W>" line as Add_Fixed.
+template <class T, class... I>
+void Set_Fixed(support::Bounded_array<T>& a, std::string_view name, T x, I... idx) {
+    if (a.In_Bounds(static_cast<int64_t>(idx)...)) {
+        a(static_cast<int64_t>(idx)...) = x;
+    } else {
+        detail::Warn_Dropped(&a, name);
+    }
+}
+
 // The element at the indices, or 0 outside the bounds.
 template <class T, class... I>
 T Get_Fixed(const support::Bounded_array<T>& a, I... idx) {

@@ -1,0 +1,98 @@
+// Common frame of the set-up tests: the mass tables and the analyzer arrays are made once per
+// suite (in a scratch folder, since the analyzer table creates "ENDF" where it runs); every
+// test starts from the program's start values, the nominal parameters of a calculation with
+// 100,000 events and a scripted console.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "accum/accumulators.h"
+#include "analyzers/analyzer_arrays.h"
+#include "analyzers/analyzer_table.h"
+#include "entrance/entrance_state.h"
+#include "events/setup_state.h"
+#include "params/parameters.h"
+#include "params/perturbation.h"
+#include "params/tables.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "run/run_state.h"
+
+namespace events_test {
+
+namespace zov = ::zov;
+
+// Changes into a fresh scratch folder for the lifetime of the object and removes it after.
+struct Scratch_Folder {
+    std::string home, dir;
+    Scratch_Folder() {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd) == nullptr) std::abort();
+        home = cwd;
+        std::string templ = ::testing::TempDir() + "zov_events_XXXXXX";
+        if (mkdtemp(templ.data()) == nullptr) std::abort();
+        dir = templ;
+        if (chdir(dir.c_str()) != 0) std::abort();
+    }
+    ~Scratch_Folder() {
+        zov::platform::File_Close_All();
+        if (chdir(home.c_str()) != 0) std::abort();
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+};
+
+struct Events_Test : ::testing::Test {
+    static void SetUpTestSuite() {
+        Scratch_Folder scratch;
+        zov::platform::Console_Use_Script({});
+        zov::params::Load_Mass_Tables();
+        zov::analyzers::Declare_Analyzers();
+        zov::platform::Console_Use_Real();
+    }
+
+    void SetUp() override {
+        zov::platform::Console_Use_Script({});
+        zov::run::Run = zov::run::Run_State{};
+        zov::params::Par = zov::params::Model_Parameters{};
+        zov::run::Run.Fenhance = 1.0;
+        zov::params::Fix_Parameter_Set();
+        zov::events::Frame = zov::events::Calculation_Frame{};
+        zov::events::Setup = zov::events::Channel_Setup{};
+        zov::entrance::Entrance = zov::entrance::Entrance_State{};
+        zov::entrance::Espec = zov::entrance::Espec_Table{};
+        zov::entrance::Chances = zov::entrance::Chance_Tables{};
+        auto& A = zov::analyzers::Arr;
+        for (auto* t : {&A.Beta, &A.Edefo, &A.Zmean, &A.Zshift, &A.Temp, &A.TempFF, &A.Eshell, &A.PEOZ,
+                        &A.PEON, &A.EPART, &A.SpinRMSNZ, &A.EMpot}) {
+            t->Fill(0.0f);
+        }
+        zov::analyzers::Reset_Calculation_Arrays();
+        Console_Text();  // the announcement of the calculation is not part of a test
+    }
+    void TearDown() override { zov::platform::Console_Use_Real(); }
+
+    // Console output since the last call.
+    std::string Console_Text() {
+        const std::string all = zov::platform::Console_Captured();
+        std::string fresh = all.substr(seen_);
+        seen_ = all.size();
+        return fresh;
+    }
+
+    // The nucleus at fission and its excitation energy for the set-up stages.
+    static void Bin_Of(int64_t Z, int64_t A, float Eexc) {
+        zov::events::Frame.Z_fis = Z;
+        zov::events::Frame.A_fis = A;
+        zov::events::Frame.Eexc_Bin = Eexc;
+    }
+
+  private:
+    size_t seen_ = 0;
+};
+
+}  // namespace events_test
