@@ -11,6 +11,7 @@
 #include "entrance/entrance_channel.h"
 #include "entrance/entrance_state.h"
 #include "entrance/multi_chance.h"
+#include "events/calculation.h"
 #include "params/param_files.h"
 #include "params/parameters.h"
 #include "params/perturbation.h"
@@ -87,9 +88,10 @@ void Reset_Cycle_Options() {
     Run.LMD_Neutrons = Run.LMD_Gammas = false;
     Run.File_Espec1.clear();
     Run.File_Espec2.clear();
-    // The excitation energy of the last run (its rotational energy is the set-up's). The
-    // control-file names are constants of the batch processes.
+    // The excitation and rotational energies of the last run. The control-file names are
+    // constants of the batch processes.
     entrance::Reset_Entrance_Cycle();
+    events::Reset_Cycle();
 }
 
 }  // namespace
@@ -128,10 +130,11 @@ void Parameter_Set_Loop() {
     for (;;) {
         // P1: one calculation. Steps of subsystems still to be built are empty steps:
         //  1. clear the result arrays, write the list-mode header;
-        analyzers::Reset_Calculation_Arrays();
+        events::Start_Calculation();
         //  2. number of events, N_Sets and the parameter set of this calculation;
         params::Fix_Parameter_Set();
-        //  3. the events;
+        //  3. the bins with their channel set-up and events;
+        events::Run_Bin_Loop();
         //  4. close the list-mode file, take the output lock (batch), open the results file,
         //     mean-value curves;
         stats::Open_Results_File(Take_Output_Lock);
@@ -168,7 +171,7 @@ void Parameter_Set_Loop() {
         if (Run.I_Set == Run.N_Sets) Run.Perturbed_Run = false;
         if (Run.I_Set > Run.N_Sets) return;
         if (Run.Plot_On) Pause_And_Close_Window();
-        // (Erase the per-calculation arrays of the event generator: empty step.)
+        // (The event generator's per-calculation arrays are made anew at the next head.)
     }
 }
 
@@ -191,8 +194,8 @@ void Energy_Point_Loop() {
         Parameter_Set_Loop();
         // T1
         if (Run.Batch_Mode && Run.Plot_On) Pause_And_Close_Window();
-        // (Erase the per-calculation arrays: empty step.) The chance tables, the row counts of
-        // the excitation-energy table and the stored histories:
+        // The chance tables, the row counts of the excitation-energy table and the stored
+        // histories (the event generator's per-calculation arrays are made anew at every head):
         entrance::Erase_Chance_Tables();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
+#include "events/list_mode.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "run/run_state.h"
@@ -16,8 +17,7 @@ using platform::Console_Line;
 using run::Run;
 
 void Open_Results_File(const std::function<void()>& take_lock) {
-    // (The list-mode file is closed by the event generator's own routine, called here once
-    // the list-mode output exists.)
+    events::Close_List_Mode_File();
     Console_Line(" ");
     if (!Run.Perturbed_Run) {
         Console_Line("Output is written to file " + Run.Result_File + ".");

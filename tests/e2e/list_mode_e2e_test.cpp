@@ -1,0 +1,84 @@
+// The list-mode file of a batch calculation, written by the real executable in a fresh
+// working folder. The header's reference is tests/events/golden/lmd_header_gs.txt (its date
+// masked), shared with the unit test of the header.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Read_File(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Write_File(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Mask_Dates(const std::string& text) {
+    static const std::regex date(R"(\d\d\.\d\d\.\d{4}, \d\d:\d\d:\d\d)");
+    return std::regex_replace(text, date, "dd.mm.yyyy, hh:mm:ss");
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+struct List_Mode_Run : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        std::string templ = ::testing::TempDir() + "zov_lmd_XXXXXX";
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    // Runs zov in batch mode on one input file; returns the exit status, console in `out`.
+    int Batch(const std::string& input, std::string& out) {
+        Write_File(dir + "/file.in", "systems.in\nEND\n");
+        Write_File(dir + "/systems.in", input);
+        const std::string cmd = "cd '" + dir + "' && '" + ZOV_EXE + "' < /dev/null > console.txt 2>&1";
+        const int raw = std::system(cmd.c_str());
+        out = Read_File(dir + "/console.txt");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+};
+
+TEST_F(List_Mode_Run, Ground_State_Calculation_Writes_The_Header) {
+    std::string console;
+    ASSERT_EQ(Batch("1\n2\nOPTIONS(LMD)\n92, 236, GS\nEND\n", console), 0) << console;
+    EXPECT_NE(
+        console.find("Calculation with nominal model parameters.\n 100000 events will be calculated.\n"),
+        std::string::npos)
+        << console;
+    const std::string file = Read_File(dir + "/out/Z92_A236_cf_E2MeV.lmd");
+    const std::string golden =
+        Read_File(std::string(ZOV_SOURCE_DIR) + "/tests/events/golden/lmd_header_gs.txt");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(Mask_Dates(file), golden);
+}
+
+// An uncertainty analysis calculates the point with two perturbed sets and the nominal set:
+// three headers in one file, the parameter-set lines only for the nominal one.
+TEST_F(List_Mode_Run, Every_Calculation_Of_A_Point_Appends_Its_Header) {
+    std::string console;
+    ASSERT_EQ(Batch("0.04\n2\nOPTIONS(LMD, ERR)\n92, 236, GS\nEND\n", console), 0) << console;
+    const std::string file = Read_File(dir + "/out/Z92_A236_cf_E2MeV.lmd");
+    EXPECT_EQ(Count(file, std::string(50, '*') + "\n"), 3u);
+    EXPECT_EQ(Count(file, "* Calculation with nominal model parameters\n"), 1u);
+    EXPECT_EQ(Count(file, "perturbed"), 0u);
+    EXPECT_EQ(Count(file, "* Mode Zsad Asad Qvalue Z1 "), 3u);
+}
+
+}  // namespace
