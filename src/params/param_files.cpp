@@ -2,14 +2,15 @@
 #include "params/param_files.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "params/parameters.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "run/run_state.h"
 #include "platform/stops.h"
+#include "run/run_state.h"
 #include "support/bounded_array.h"
 #include "support/line_writer.h"
 #include "support/text.h"
@@ -242,6 +243,12 @@ void Warn_Unclosed_Comment(std::string_view raw, const std::string& file_name, i
                  file_name + "; the rest of the line is ignored: " + support::Trim(raw));
 }
 
+bool Is_Run_Key(const std::string& key) {
+    for (const Run_Key& r : Run_Keys)
+        if (r.Key == key) return true;
+    return false;
+}
+
 // Sets the value of an upper-case key; false when the key is none of the reader's keys.
 bool Assign_Key(const std::string& key, float value) {
     if (const Param_Entry* e = Find_Parameter_Key(key)) {
@@ -286,6 +293,15 @@ void Read_Parameter_Line(std::string_view raw, const std::string& file_name, int
         return;
     }
     const float value = static_cast<float>(support::Val(value_text));
+    if (!std::isfinite(value)) {
+        // (1E39 and above do not fit a single.) The value the key had stays.
+        if (Find_Parameter_Key(key) || Is_Run_Key(key))
+            Console_Line("<W> Readparameters: The value of " + key +
+                         " is not a finite number; it is not taken.");
+        else
+            Console_Line("<E> Readparameters: Parameter " + key + " not defined.");
+        return;
+    }
     if (!Assign_Key(key, value)) Console_Line("<E> Readparameters: Parameter " + key + " not defined.");
 }
 

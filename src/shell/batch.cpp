@@ -146,6 +146,7 @@ void Read_Energy_List() {
         }
         float e = 0.0f;
         if (!Single_Field(field, e)) Leave_Bad_Line(energy_text, "Energy and spin values must be numbers.");
+        if (e < 0.0f) Leave_Bad_Line(energy_text, "Energy values in input file must not be negative.");
         Batch.E_List(i) = e;
         if (i >= 2 && !(Batch.E_List(i) > Batch.E_List(i - 1)))
             Leave({"<E> Error in input line:", energy_text + ".",
@@ -298,6 +299,8 @@ void Handle_Niter(const std::string& line) {
     int64_t n = 0;
     if (!Int_Field(Between_Parentheses(line, "NITER("), n))
         Leave_Bad_Line(line, "The number of fit iterations must be a number.");
+    // 0 is "no limit"; a negative number would never be reached.
+    if (n < 0) Leave_Bad_Line(line, "The number of fit iterations must not be negative.");
     Run.NITER = n;
 }
 
@@ -323,6 +326,17 @@ void Check_Spins_Allowed(const std::string& option) {
               "Press Enter key to leave ZOV!");
 }
 
+// The isomer number of an option ISx, ENx, EPx or EAx must lie between 0 and 99, as the dialog
+// asks it (it selects a row of the nuclide table); "EN-1" is refused as well.
+void Check_Isomer_Number(const std::string& line, const std::string& option) {
+    const std::string up = Upper(option);
+    const std::string two = up.substr(0, 2);
+    if (two != "IS" && two != "EN" && two != "EP" && two != "EA") return;
+    int64_t number = 0;
+    if (!support::Index_Of(support::Val(std::string_view(up).substr(2)), number) || number < 0 || number > 99)
+        Leave_Bad_Line(line, "Isomer numbers must lie between 0 and 99.");
+}
+
 void Report_Non_Numeric(const std::string& line) {
     Console_Line("<E> Non-numeric data in " + line + ".");
     Console_Line("    Input line ignored.");
@@ -346,6 +360,8 @@ void Three_Field_System(const std::string& line, const support::Bounded_array<st
         Batch.A_Range_To = to;
         Batch.A_Range_Step = step;
         if (step == 0) Leave_Bad_Line(line, "The step of a mass range must not be 0.");
+        if ((step > 0 && from > to) || (step < 0 && from < to))
+            Leave_Bad_Line(line, "The step of a mass range must lead from its first to its last mass.");
     } else {
         if (!Int_Field(a_field, from)) return Report_Non_Numeric(line);
         to = from;
@@ -353,6 +369,7 @@ void Three_Field_System(const std::string& line, const support::Bounded_array<st
     if (!Run.File_Espec1.empty() && option != "ES" && option != "EM")
         Leave({"<E> Energy distribution from file only supported for options 'ES' and 'EM'."},
               "Press ENTER to leave ZOV!");
+    Check_Isomer_Number(line, option);
     Check_Spins_Allowed(option);
     for (int64_t a = from; step > 0 ? a <= to : a >= to; a += step) {
         rec.A = a;
@@ -385,6 +402,7 @@ void Six_Field_System(const std::string& line, const support::Bounded_array<std:
     } else if (!Single_Field(e2, rec.E_sys2)) {
         return Report_Non_Numeric(line);
     }
+    Check_Isomer_Number(line, option);
     Check_Spins_Allowed(option);
     Add_System(line, rec);
 }
@@ -406,9 +424,13 @@ void System_Line(const std::string& line) {
 
 // ---------------------------------------------------------------- first item of a file
 
+// Largest statistics factor, as in the dialog: 100,000 times it must stay an exact event count.
+constexpr double Fenhance_Max = 1e10;
+
 // The statistics factor is the first item of the file (it ends at a comma, blank, tabulator
-// or the line end); the energy entry is the rest of that line after the comma, or
-// the next line when the item ended the line.
+// or the line end; blank lines before it hold no item); the energy entry is the rest of that
+// line after a comma that ended the item (also when nothing follows it), or the next line
+// when the item ended the line.
 void Read_Factor_And_Energy_Entry(int64_t fnum) {
     std::string line;
     bool found = false;
@@ -425,12 +447,18 @@ void Read_Factor_And_Energy_Entry(int64_t fnum) {
     while (e < line.size() && line[e] != ',' && line[e] != ' ' && line[e] != '\t') ++e;
     const std::string item = line.substr(p, e - p);
     if (!Is_Number_Text(item)) Leave_Bad_Line(line, "The statistics factor must be a number.");
-    Batch.Fenhance_In = support::Val(item);
+    // The dialog's range: a factor that is no number from 0 to 1E10 (1E400 reads as infinite)
+    // is refused; 0 is the default factor 1.
+    const double factor = support::Val(item);
+    if (!(factor >= 0.0 && factor <= Fenhance_Max))
+        Leave_Bad_Line(line, "The statistics factor must be a number from 0 to 1E10.");
+    Batch.Fenhance_In = factor == 0.0 ? 1.0 : factor;
     size_t r = e;
     while (r < line.size() && (line[r] == ' ' || line[r] == '\t')) ++r;
-    if (r < line.size() && line[r] == ',') ++r;
+    const bool comma = r < line.size() && line[r] == ',';
+    if (comma) ++r;
     std::string rest = line.substr(r);
-    if (Trim(support::Tabs_to_blanks(rest)).empty()) {
+    if (!comma && Trim(support::Tabs_to_blanks(rest)).empty()) {
         rest.clear();
         platform::File_Read_Line(fnum, rest);
     }
@@ -600,6 +628,11 @@ void Read_Input_File_Named(const std::string& name) {
         Run.Local_Switch_Opt = "localoff";
         Run.I_Mode_selected = -1;
         Read_Body(fnum);
+        // The options may come after the factor: the uncertainty analysis (outside fit mode)
+        // makes the integer part of sqrt(100 Fenhance) perturbed calculations, none below 0.01.
+        if (Run.Err_Analysis && !Run.Fit_Mode && Batch.Fenhance_In < 0.01)
+            Leave({"<E> The uncertainty analysis needs an enhancement factor of at least 0.01."},
+                  "Press Enter key to leave ZOV!");
     } catch (...) {
         platform::File_Close(fnum);
         throw;

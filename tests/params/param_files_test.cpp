@@ -15,8 +15,8 @@
 
 #include "params/parameters.h"
 #include "platform/console.h"
-#include "run/run_state.h"
 #include "platform/stops.h"
+#include "run/run_state.h"
 
 namespace zov::params {
 namespace {
@@ -105,6 +105,11 @@ TEST_F(ParamFiles, ReaderCases) {
          "_P_Shell_S3 = -4.25\n"},
         {"later lines win", "_P_Shell_S1 = -2.0\n_P_Shell_S1 = -2.2\n",
          "_P_Shell_S1 = -2.0\n_P_Shell_S1 = -2.2\n"},
+        {"a value that is not finite as a single is not taken; the value before stays",
+         "kappa = 1e39\neoscale = -1e400\nFOO = 1e39\n",
+         "kappa = 1e39\n<W> Readparameters: The value of KAPPA is not a finite number; it is not taken.\n"
+         "eoscale = -1e400\n<W> Readparameters: The value of EOSCALE is not a finite number; it is not "
+         "taken.\nFOO = 1e39\n<E> Readparameters: Parameter FOO not defined.\n"},
         {"run-state keys", "eoscale = 0.5\nD_Par_Fac=0.25\nChisqr_Fit_min = 77.5\n",
          "eoscale = 0.5\nD_Par_Fac=0.25\nChisqr_Fit_min = 77.5\n"},
     };
@@ -125,6 +130,9 @@ TEST_F(ParamFiles, ReaderCases) {
     EXPECT_EQ(Par.kappa, 0.0f);
     EXPECT_EQ(Par.SIGENECK, 0.0f);
     EXPECT_EQ(Par.P_Shell_S1, 0.0f);  // the reader sets nominal values only
+    Par.kappa = 3.0f;
+    Read_As_File("kappa = 1e39\n");
+    EXPECT_EQ(Par.kappa, 3.0f);
     Read_As_File("_P_Shell_S1 = -2.0\n_P_Shell_S1 = -2.2\n_P_Shell_S3 = -4.5 /' never closed\n");
     EXPECT_EQ(Par.Nom_P_Shell_S1, -2.2f);
     EXPECT_EQ(Par.Nom_P_Shell_S3, -4.5f);

@@ -98,10 +98,27 @@ TEST_F(Batch, Empty_Line_In_Batch_List_Stops_At_That_File) {
     EXPECT_NE(out.find("<S> File  not found.\nPress ENTER key to leave ZOV!\n"), std::string::npos);
 }
 
-TEST_F(Batch, Non_Numeric_Niter_Stops) {
-    Put("file.in", "NITER(five)\n");
-    const std::string out = Stop_Output([] { zs::Read_Batch_List(); });
-    EXPECT_NE(out.find("<E> Error in input line:\nNITER(five).\n"), std::string::npos);
+TEST_F(Batch, Non_Numeric_Or_Negative_Niter_Stops) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"NITER(five)", "The number of fit iterations must be a number."},
+        {"NITER(-2)", "The number of fit iterations must not be negative."},
+    };
+    for (const auto& [line, reason] : cases) {
+        zov::platform::Console_Use_Script({});
+        Put("file.in", line + "\n");
+        EXPECT_NE(Stop_Output([] {
+                      zs::Read_Batch_List();
+                  }).find("<E> Error in input line:\n" + line + ".\n" + reason + "\n"),
+                  std::string::npos);
+        zov::platform::Console_Use_Script({});
+        Put("in.in", "1\n1\n" + line + "\n");
+        EXPECT_NE(Stop_Output([] { zs::Read_Input_File_Named("in.in"); }).find(reason), std::string::npos);
+    }
+    // 0 is "no limit".
+    zov::platform::Console_Use_Script({});
+    Put("file.in", "NITER(0)\n");
+    zs::Read_Batch_List();
+    EXPECT_EQ(zs::Run.NITER, 0);
 }
 
 // ---------------------------------------------------------------- energy lists
@@ -120,7 +137,11 @@ TEST_F(Batch, Energy_Lists) {
         {"0.1\n3:0.5,1,2\n", 0.1, {0.5f, 1.0f, 2.0f}, {0, 0, 0}, 3},
         {"2\n0/5.5, 6.5\n", 2, {0.0f, 6.5f}, {5.5f, 0}, 1},
         {"1, 2.53e-08\n", 1, {2.53e-08f}, {0}, 1},
-        {"\n  5\t\n-1.5 , 3\n", 5, {-1.5f, 3.0f}, {0, 0}, 1},
+        {"\n  5\t\n1.5 , 3\n", 5, {1.5f, 3.0f}, {0, 0}, 1},
+        {"0\n6.5\n", 1, {6.5f}, {0}, 1},  // 0 is the default factor 1
+        {"1e10 6.5\n", 1e10, {6.5f}, {0}, 1},
+        {"0.005\n6.5\n", 0.005, {6.5f}, {0}, 1},          // enough without the uncertainty analysis
+        {"0.005\n6.5\nFIT(Y)\n", 0.005, {6.5f}, {0}, 1},  // and in fit mode (last: it stays on)
     };
     for (const Energy_Case& c : cases) {
         SCOPED_TRACE(c.head);
@@ -150,6 +171,21 @@ TEST_F(Batch, Bad_Input_File_Heads_Stop) {
         {"1\n6.5/x\n", "Energy and spin values must be numbers."},
         {"1\nx:1,2\n", "The number of the first random file must be an integer."},
         {"1\n\n", "Energy values missing in input file."},
+        // A comma ends the factor: the energy list is the rest of that line, here empty.
+        {"1,\n6.5\n", "Energy values missing in input file."},
+        {"1\n-1.5, 3\n",
+         "<E> Error in input line:\n-1.5, 3.\nEnergy values in input file must not be negative.\n"},
+        {"1\n0, -0.5\n", "Energy values in input file must not be negative."},
+        // The statistics factor the dialog refuses: infinite, negative, above 1E10.
+        {"1e400\n6.5\n",
+         "<E> Error in input line:\n1e400.\nThe statistics factor must be a number from 0 to 1E10.\n"
+         "Press Enter key to leave ZOV!\n"},
+        {"-1\n6.5\n", "The statistics factor must be a number from 0 to 1E10."},
+        {"2e10, 6.5\n", "The statistics factor must be a number from 0 to 1E10."},
+        // The uncertainty analysis needs 0.01, also when its option comes after the factor.
+        {"0.005\n6.5\n92, 236, GS\nOPTIONS(ERR)\n",
+         "<E> The uncertainty analysis needs an enhancement factor of at least 0.01.\n"
+         "Press Enter key to leave ZOV!\n"},
         {"", "Statistics factor and energy values missing in input file."},
         {"1\n\"in/missing.dat\"\n",
          "<S> File in/missing.dat does not exist.\nPress Enter key to leave ZOV!\n"},
@@ -229,6 +265,18 @@ TEST_F(Batch, Bad_System_Lines_Stop) {
         {"1\n1\n92, 236, 94, 240, \"espectrum.dat\", GS\n",
          "<E> Energy distribution from file only supported for options 'ES' and 'EM'.\n"
          "Press Enter key to leave ZOV!\n"},
+        // Isomer numbers as the dialog takes them, 0 to 99.
+        {"1\n1\n92, 236, IS-1\n",
+         "<E> Error in input line:\n92, 236, IS-1.\nIsomer numbers must lie between 0 and 99.\n"
+         "Press Enter key to leave ZOV!\n"},
+        {"1\n1\n92, 236, is100\n", "Isomer numbers must lie between 0 and 99."},
+        {"1\n1\n92, 236, EN-1\n", "Isomer numbers must lie between 0 and 99."},
+        {"1\n1\n92, 236, 94, 240, 1, EP1e9\n", "Isomer numbers must lie between 0 and 99."},
+        // A range that runs away from its end would give no system and no message.
+        {"1\n1\n92, 240-236, GS\n",
+         "<E> Error in input line:\n92, 240-236, GS.\n"
+         "The step of a mass range must lead from its first to its last mass.\n"},
+        {"1\n1\n92, 232-236+-2, GS\n", "The step of a mass range must lead from its first to its last mass."},
         {"1\n1/2.5\n92, 236, EN\n",
          "<E> Error in input line:\n1/2.5\n"
          "Input of average spin values are only supported for options 'CN fission' or 'ES'.\n"},
