@@ -353,10 +353,11 @@ bool Read_Parameter_File(const std::string& file_name) {
         Console_Line("File MyParameters.dat found.");
         Console_Line("Parameter values from file 'MyParameters.dat' are used.");
     }
-    // Cooperating fit processes append to Fitpar.dat under its lock: read it under the same
-    // lock, so that no half-written block is taken.
+    // Cooperating fit processes append to Fitpar.dat under its exclusive lock: read it under
+    // the shared lock, so that no half-written block is taken (the reader's lock needs no
+    // write access: a read-only Fitpar.dat is read).
     std::optional<platform::File_Lock> fit_lock;
-    if (file_name == "Fitpar.dat") fit_lock.emplace(file_name);
+    if (file_name == "Fitpar.dat") fit_lock.emplace(file_name, platform::Lock_Mode::Shared);
     const int64_t fnum = platform::File_Free_Number();
     if (fnum == 0 || !platform::File_Open(fnum, file_name, platform::File_Mode::Read)) {
         Console_Line("<E> Cannot read file " + file_name + ".");

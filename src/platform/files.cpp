@@ -33,6 +33,21 @@ bool Is_Folder(int fd) {
     return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A descriptor of `path` open for reading when it is a regular file, else -1. The open does
+// not wait (a FIFO without a writer would block it); the descriptor then blocks as usual.
+int Open_Regular_For_Reading(const std::string& p) {
+    const int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 // Closes the slot; true when every buffered text reached the file.
 bool Close_Slot(Open_File& f) {
     bool ok = true;
@@ -43,6 +58,13 @@ bool Close_Slot(Open_File& f) {
     if (std::fclose(f.stream) != 0 && f.mode != File_Mode::Read) ok = false;
     f = Open_File{};
     return ok;
+}
+
+// Stop for a line longer than a file may hold: the reading takes no unbounded memory.
+[[noreturn]] void Line_Too_Long(const Open_File& f, std::string& line) {
+    line.clear();
+    line.shrink_to_fit();
+    platform::Stop_Program(1, "<E> A line of file " + f.path + " is longer than 1 MiB.");
 }
 
 }  // namespace
@@ -69,11 +91,15 @@ bool File_Open(int64_t n, const std::string& path, File_Mode mode) {
         Cannot_Write(p);
     }
     File_Close(n);
-    const char* how = mode == File_Mode::Read ? "r" : mode == File_Mode::Write ? "w" : "a";
-    std::FILE* s = std::fopen(p.c_str(), how);
-    if (s && mode == File_Mode::Read && Is_Folder(fileno(s))) {
-        std::fclose(s);
-        s = nullptr;
+    std::FILE* s = nullptr;
+    if (mode == File_Mode::Read) {
+        const int fd = Open_Regular_For_Reading(p);
+        if (fd >= 0) {
+            s = fdopen(fd, "r");
+            if (!s) close(fd);
+        }
+    } else {
+        s = std::fopen(p.c_str(), mode == File_Mode::Write ? "w" : "a");
     }
     if (!s) {
         if (mode == File_Mode::Read) return false;
@@ -135,8 +161,10 @@ bool File_Read_Line(int64_t n, std::string& line) {
         any = true;
         if (c == '\n') break;
         line += static_cast<char>(c);
+        if (line.size() > File_Line_Max + 1) Line_Too_Long(*f, line);  // (one more: the CR of CR LF)
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > File_Line_Max) Line_Too_Long(*f, line);
     return any;
 }
 
@@ -154,12 +182,15 @@ bool File_Is_Open(int64_t n) {
 }
 
 bool File_Can_Read(const std::string& path) {
-    const std::string p = Native_Path(path);
-    const int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = Open_Regular_For_Reading(Native_Path(path));
     if (fd < 0) return false;
-    const bool ok = !Is_Folder(fd);
     close(fd);
-    return ok;
+    return true;
+}
+
+bool File_Is_Special(const std::string& path) {
+    struct stat st {};
+    return stat(Native_Path(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 bool Folder_Exists(const std::string& path) {
@@ -202,17 +233,25 @@ bool File_Overwrite(const std::string& path, int64_t offset, std::string_view te
     return ok;
 }
 
-File_Lock::File_Lock(const std::string& path, Lock_Wait wait) {
+File_Lock::File_Lock(const std::string& path, Lock_Mode mode) {
     const std::string p = Native_Path(path);
-    fd_ = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
-    if (fd_ < 0) Cannot_Write(p);
-    const int how = wait == Lock_Wait::Try ? LOCK_EX | LOCK_NB : LOCK_EX;
+    if (mode == Lock_Mode::Shared) {
+        fd_ = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) return;
+    } else {
+        fd_ = open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0664);
+        if (fd_ < 0) Cannot_Write(p);
+    }
+    const int how = mode == Lock_Mode::Shared              ? LOCK_SH
+                    : mode == Lock_Mode::Exclusive_If_Free ? LOCK_EX | LOCK_NB
+                                                           : LOCK_EX;
     while (flock(fd_, how) != 0) {
         const int err = errno;
         if (err == EINTR) continue;
         close(fd_);
         fd_ = -1;
-        if (wait == Lock_Wait::Try && err == EWOULDBLOCK) return;
+        if (mode == Lock_Mode::Exclusive_If_Free && err == EWOULDBLOCK) return;
+        if (mode == Lock_Mode::Shared) return;
         Cannot_Write(p);
     }
 }

@@ -19,7 +19,8 @@ enum class File_Mode { Read, Write, Append };
 int64_t File_Free_Number();
 
 // Opens `path` under number n (1..255); a file already open under n is closed first.
-// Read: returns false when the file cannot be opened for reading (missing, a folder, no access).
+// Read: returns false when the file cannot be opened for reading (missing, no access, or not a
+// regular file: a folder, a FIFO, a device; opening them never waits).
 // Write (replaces an earlier file) and Append: a file that cannot be created or opened stops
 // the program ("<E> Cannot write file <name>.", exit status 1), and so does a number outside
 // 1..255 (the 0 of File_Free_Number when all numbers are taken); reading under such a number
@@ -39,8 +40,13 @@ void File_Close_All();
 void File_Write(int64_t n, std::string_view text);
 void File_Line(int64_t n, std::string_view text);
 
+// Longest line a file may hold (1 MiB, line end not counted).
+inline constexpr size_t File_Line_Max = size_t{1} << 20;
+
 // Reads the next line of file n (line end, LF or CR LF, removed). False at end of file or
-// when n is not open for reading; `line` is then empty.
+// when n is not open for reading; `line` is then empty. A line longer than File_Line_Max is
+// an input error: "<E> A line of file <name> is longer than 1 MiB." and the program stops
+// (exit status 1).
 bool File_Read_Line(int64_t n, std::string& line);
 
 // True when file n has no more text to read (also when it is not open for reading).
@@ -51,8 +57,12 @@ bool File_Is_Open(int64_t n);
 // The path with every backslash turned into "/" (paths are written with either).
 std::string Native_Path(std::string_view path);
 
-// True when `path` names a file (not a folder) that can be opened for reading.
+// True when `path` names a regular file that can be opened for reading.
 bool File_Can_Read(const std::string& path);
+
+// True when `path` exists and is neither a regular file nor a folder (a FIFO, a device, a
+// socket): such a file is never read.
+bool File_Is_Special(const std::string& path);
 
 // True when `path` names an existing folder.
 bool Folder_Exists(const std::string& path);
@@ -77,10 +87,15 @@ void File_Fail_Writes(bool on);
 // The file is created (empty) when it is missing; a lock whose holder died is released by
 // the kernel. Used around every read-modify-write of the control files that cooperating
 // processes share. A file that cannot be created stops the program as a failed write does.
-// With Lock_Wait::Try the lock is only taken when nobody holds it (Held() tells).
-enum class Lock_Wait { Wait, Try };
+//
+// Exclusive_If_Free takes the exclusive lock only when nobody holds a lock of the file (Held()
+// tells). Shared is the lock of a reader: it opens the file read-only and is not created, so a
+// read-only file can be read; it waits while another holds the exclusive lock, and several
+// readers hold it at once. A file that cannot be opened for reading gives no lock (Held() is
+// false), and the reader's own open reports the file.
+enum class Lock_Mode { Exclusive, Exclusive_If_Free, Shared };
 struct File_Lock {
-    explicit File_Lock(const std::string& path, Lock_Wait wait = Lock_Wait::Wait);
+    explicit File_Lock(const std::string& path, Lock_Mode mode = Lock_Mode::Exclusive);
     ~File_Lock();
     File_Lock(const File_Lock&) = delete;
     File_Lock& operator=(const File_Lock&) = delete;

@@ -597,6 +597,8 @@ void Read_Input_File_Named(const std::string& name) {
     Console_Line("Sequence of nuclei given in " + name + " will be calculated!");
     Run.Batch_Mode = true;
     if (Batch.Systems.Dims() == 0) Batch.Systems.Redim({0, Max_Systems});
+    if (platform::File_Is_Special(name))
+        Leave({"<S> File " + name + " is not a regular file."}, "Press ENTER key to leave ZOV!");
     const int64_t fnum = platform::File_Free_Number();
     if (fnum <= 0 || !platform::File_Can_Read(name) ||
         !platform::File_Open(fnum, name, platform::File_Mode::Read))

@@ -252,6 +252,9 @@ void Claim_Process_Number() {
                 Processes.Thread_Last = 1;
                 for (size_t k = 2; k < items.size(); ++k) Processes.Thread_Last = Int_Item(items[k]);
                 number = Processes.Thread_Last + 1;
+                // A later process has a number from 2 on: a last number below that is a
+                // corrupted file, not a free number.
+                if (items.size() > 2 && Processes.Thread_Last < 2) outcome = Outcome::Bad_Sequence;
             } else {
                 outcome = Outcome::Bad_Sequence;
             }
@@ -322,8 +325,8 @@ void Claim_Process_Number() {
     // Held while this process runs: the others tell by it that a claim of this process is
     // still being calculated. (A process of an earlier series that still holds the number's
     // lock keeps it; the claims of this process then count as those of a live process.)
-    Processes.Process_Lock =
-        std::make_unique<platform::File_Lock>(Process_Lock_File(number), platform::Lock_Wait::Try);
+    Processes.Process_Lock = std::make_unique<platform::File_Lock>(Process_Lock_File(number),
+                                                                   platform::Lock_Mode::Exclusive_If_Free);
 }
 
 std::string Process_Lock_File(int64_t k) {

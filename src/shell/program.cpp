@@ -434,7 +434,9 @@ bool Run_Cycle() {
     params::Load_Mass_Tables();
     // C5
     Reset_Cycle_Options();
-    // C6
+    // C6. A file.in that is no regular file (a FIFO would block its reader) is not read.
+    if (platform::File_Is_Special("file.in"))
+        Console_Line("<E> file.in is not a regular file; it is not read.");
     if (platform::File_Can_Read("file.in")) {
         Run.Batch_Mode = true;
         Claim_Process_Number();

@@ -141,6 +141,24 @@ TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
     EXPECT_EQ(Mask_Dates(second.output), Without_Folder_Messages(actual));
 }
 
+// A file.in that is a FIFO would block its reader until some process writes to it: it is
+// reported and not read, and the program goes on with the dialog.
+TEST_F(Program_Run, A_Batch_List_That_Is_No_Regular_File_Is_Reported_And_Not_Read) {
+    ASSERT_EQ(mkfifo((dir + "/file.in").c_str(), 0644), 0);
+    std::string input;
+    for (const std::string& l : With(Standard_Answers(), {"Q"})) input += l + "\n";
+    Write_File(dir + "/stdin.txt", input);
+    const std::string cmd = "cd '" + dir + "' && timeout 60 '" + ZOV_EXE + "' < stdin.txt > stdout.txt 2>&1";
+    const int raw = std::system(cmd.c_str());
+    const std::string output = Read_File(dir + "/stdout.txt");
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << output;  // timeout(1) gives 124
+    EXPECT_NE(output.find("<E> file.in is not a regular file; it is not read.\n"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("File 'file.in' found."), std::string::npos);
+    EXPECT_NE(output.find("Chose the input option for the energy:"), std::string::npos);
+}
+
 TEST_F(Program_Run, Without_Display_The_Program_Ends_After_The_Calculation) {
     std::vector<std::string> answers = Standard_Answers();
     answers[11] = "n";   // display

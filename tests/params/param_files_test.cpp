@@ -3,6 +3,8 @@
 #include "params/param_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -265,8 +267,8 @@ TEST_F(ParamFiles, EveryKeySetsItsOwnParameter) {
 
 TEST_F(ParamFiles, BadFilesAreReadToTheEndWithoutHanging) {
     std::string text;
-    text += std::string(2'000'000, 'x') + "\n";           // a very long line, no "="
-    for (int i = 0; i < 200'000; ++i) text += "/' c '/";  // a long line of comments
+    text += std::string(1'000'000, 'x') + "\n";           // a very long line (under 1 MiB), no "="
+    for (int i = 0; i < 140'000; ++i) text += "/' c '/";  // a long line of comments (under 1 MiB)
     text += "kappa = 2\n";
     text += std::string("\0\x01\xff\xfe=\x80\x7f\n", 8);  // binary junk with an equals sign
     text += "\xff\xff/'\x01\n";                           // junk with an unclosed comment
@@ -369,6 +371,34 @@ TEST_F(ParamFiles, FitRecordBlocksAreAppendedAndReadBack) {
               0u);
     EXPECT_EQ(console.find("<E>"), std::string::npos);
     EXPECT_EQ(console.find("Chisqr_Fit_present"), std::string::npos);
+}
+
+// A Fitpar.dat that this user may only read is read (under the readers' shared lock); only the
+// append of a fit record needs write access. Run as an unprivileged user in a child process
+// (the superuser may write any file).
+TEST_F(ParamFiles, ReadOnlyFitRecordIsRead) {
+    Write_Text("Fitpar.dat", "_P_Shell_S1 = -1.75\n");
+    ASSERT_EQ(::chmod("Fitpar.dat", 0444), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int status = 0;
+        try {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+            if (::access("Fitpar.dat", W_OK) == 0) ::_exit(91);  // the test would show nothing
+            platform::Console_Use_Script({});
+            if (!Read_Parameter_File("Fitpar.dat")) status = 2;
+            if (Par.Nom_P_Shell_S1 != -1.75f) status = 3;
+        } catch (const platform::Program_Stop& stop) {
+            status = 100 + stop.exit_status;
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not read, 3: value not taken, 101: stopped";
 }
 
 TEST_F(ParamFiles, MyParametersAppliedOnlyWhenRequested) {

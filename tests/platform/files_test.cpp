@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -197,7 +198,7 @@ TEST_F(Files, A_Failed_Write_Stops_The_Program_And_Frees_The_Number) {
 
 TEST_F(Files, A_Failed_Flush_At_Close_Stops_The_Program) {
     // /dev/full takes the buffered text without complaint and fails when it is flushed.
-    if (!zp::File_Can_Read("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     ASSERT_TRUE(zp::File_Open(6, "/dev/full", zp::File_Mode::Write));
     zp::File_Line(6, "a short line stays in the buffer");
     EXPECT_EQ(Stop_Text([&] { zp::File_Close(6); }), "<E> Cannot write file /dev/full.");
@@ -210,6 +211,46 @@ TEST_F(Files, A_Failed_Flush_At_Close_Stops_The_Program) {
     EXPECT_EQ(Stop_Text([&] { zp::File_Close_All(); }), "<E> Cannot write file /dev/full.");
     EXPECT_FALSE(zp::File_Is_Open(8));  // every file is closed before the stop
     EXPECT_EQ(Slurp(dir + "/ok.dat"), "y\n");
+}
+
+// A FIFO, a device or a folder is no file to read: its open does not wait for a writer and
+// fails, so no reader blocks on it.
+TEST_F(Files, Only_Regular_Files_Are_Read) {
+    const std::string fifo = dir + "/file.in";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_FALSE(zp::File_Can_Read(fifo));
+    EXPECT_FALSE(zp::File_Open(3, fifo, zp::File_Mode::Read));
+    EXPECT_FALSE(zp::File_Is_Open(3));
+    EXPECT_TRUE(zp::File_Is_Special(fifo));
+    EXPECT_FALSE(zp::File_Can_Read("/dev/null"));
+    EXPECT_TRUE(zp::File_Is_Special("/dev/null"));
+    EXPECT_FALSE(zp::File_Is_Special(dir));
+    EXPECT_FALSE(zp::File_Is_Special(dir + "/missing"));
+    std::ofstream(dir + "/plain.txt") << "x\n";
+    EXPECT_FALSE(zp::File_Is_Special(dir + "/plain.txt"));
+    EXPECT_TRUE(zp::File_Can_Read(dir + "/plain.txt"));
+}
+
+// A line may hold up to 1 MiB (with a CR LF line end too); a longer one is an input error
+// that stops the program instead of taking unbounded memory.
+TEST_F(Files, A_Line_Longer_Than_1_MiB_Stops_The_Program) {
+    const std::string path = dir + "/long.txt";
+    const std::string longest(zp::File_Line_Max, 'x');
+    std::ofstream(path, std::ios::binary) << longest << "\r\n" << longest << "\n" << longest << "y\nz\n";
+    ASSERT_TRUE(zp::File_Open(4, path, zp::File_Mode::Read));
+    std::string line;
+    ASSERT_TRUE(zp::File_Read_Line(4, line));
+    EXPECT_EQ(line.size(), zp::File_Line_Max);
+    ASSERT_TRUE(zp::File_Read_Line(4, line));
+    EXPECT_EQ(line.size(), zp::File_Line_Max);
+    EXPECT_EQ(Stop_Text([&] { zp::File_Read_Line(4, line); }),
+              "<E> A line of file " + path + " is longer than 1 MiB.");
+    EXPECT_TRUE(line.empty());
+    // Without a line end at all.
+    std::ofstream(path, std::ios::binary) << longest << "xy";
+    ASSERT_TRUE(zp::File_Open(4, path, zp::File_Mode::Read));
+    EXPECT_EQ(Stop_Text([&] { zp::File_Read_Line(4, line); }),
+              "<E> A line of file " + path + " is longer than 1 MiB.");
 }
 
 TEST_F(Files, Lock_Creates_The_Control_File_And_Excludes_Other_Processes) {

@@ -2,6 +2,7 @@
 #include "shell/batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -196,6 +197,14 @@ TEST_F(Batch, Bad_Input_File_Heads_Stop) {
         const std::string out = Stop_Output([&] { Read(text); });
         EXPECT_NE(out.find(message), std::string::npos) << out;
     }
+}
+
+// An input file that is a FIFO is not opened (the open would wait for a writer).
+TEST_F(Batch, Input_File_That_Is_No_Regular_File_Stops) {
+    ASSERT_EQ(mkfifo("fifo.in", 0644), 0);
+    EXPECT_EQ(Stop_Output([] { zs::Read_Input_File_Named("fifo.in"); }),
+              " \nSequence of nuclei given in fifo.in will be calculated!\n"
+              "<S> File fifo.in is not a regular file.\nPress ENTER key to leave ZOV!\n");
 }
 
 TEST_F(Batch, Missing_Input_File_Stops) {

@@ -132,6 +132,16 @@ TEST_F(Processes, Bad_Thread_File_And_Ninth_Process_Stop) {
               "<E> Error in sequence of threads. No valid basic process.\n"
               "<H> Please delecte file /ctl/thread.clt and start ZOV again!\n");
 
+    // A corrupted file whose last number is no process number after the first.
+    for (const char* last : {"-7", "0", "1"}) {
+        zov::platform::Console_Use_Script({});
+        Put("ctl/thread.ctl", std::string(" 1            1766000000.5\n 2\n ") + last + "\n");
+        EXPECT_EQ(Stop_Output([] { zs::Claim_Process_Number(); }),
+                  "<E> Error in sequence of threads. No valid basic process.\n"
+                  "<H> Please delecte file /ctl/thread.clt and start ZOV again!\n")
+            << last;
+    }
+
     zov::platform::Console_Use_Script({});
     const std::string eight = " 1            1766000000.5\n 2\n 3\n 4\n 5\n 6\n 7\n 8\n";
     Put("ctl/thread.ctl", eight);
