@@ -40,6 +40,9 @@ void Console_Write(std::string_view text) {
         return;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
+    // Line by line also into a file or a pipe, so that the log of a run that is killed holds
+    // every line written before.
+    if (text.find('\n') != std::string_view::npos) std::fflush(stdout);
 }
 
 void Console_Line(std::string_view text) {

@@ -10,7 +10,8 @@
 
 namespace zov::platform {
 
-// Writes text as it is, without a line end.
+// Writes text as it is, without a line end. Output is flushed at every line end, also when
+// it goes to a file or a pipe.
 void Console_Write(std::string_view text);
 
 // Writes text followed by LF.

@@ -20,6 +20,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "shell/processes.h"
 #include "shell/shell_state.h"
 
@@ -311,6 +312,30 @@ TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Blocks_Nobody_And_Its_Calculation_
         }
     }
     EXPECT_TRUE(held_at_kill);
+}
+
+// The console log in a file is written line by line: a process killed while it waits (here
+// for the output lock, which the test holds) leaves every line it wrote before.
+TEST_F(Batch_E2E, Console_Log_Of_A_Killed_Process_Holds_Its_Lines) {
+    fs::create_directories(dir / "ctl");
+    Write("file.in", "systems.in\n");
+    Write("systems.in", "0.001\n6.5\n92, 236, GS\n");
+    zov::platform::File_Lock held((dir / "ctl" / "sync.ctl").string());
+    Start_Zov(1);
+    Open_Gate();
+    const std::string waiting = "Sequence of nuclei given in systems.in will be calculated!";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Slurp(dir / "out1.txt").find(waiting) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // It waits for the lock (it has claimed its system): no further line can come.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(waitpid(pids.front(), nullptr, WNOHANG), 0);
+    kill(pids.front(), SIGKILL);
+    EXPECT_EQ(Wait_All({pids.front()}, 10), std::vector<int>{-1});
+    const std::string log = Slurp(dir / "out1.txt");
+    EXPECT_NE(log.find("<I> This is the basic process (thread number = 1).\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(waiting + "\n"), std::string::npos) << log;
 }
 
 // Bad batch input ends the program with a clear message and exit status 1, without hanging.
