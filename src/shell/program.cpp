@@ -388,6 +388,39 @@ void Print_Banner() {
     Console_Line(" ");
 }
 
+namespace {
+
+// The description that "See README.txt file for details!" points to, written into a newly
+// created folder External/.
+void Write_External_Readme() {
+    static const char* const lines[] = {
+        "ZOV: externally given post-neutron fragment yields",
+        " ",
+        "A file in this folder that is named after an energy point of a calculation, for example",
+        "Z92_A236_n_E2.53e-08MeV.dat, gives post-neutron nuclide yields for that energy point. They",
+        "replace the calculated post-neutron yields in a second run of the decay cumulation, written",
+        "as the element <External> after the results of the calculation.",
+        " ",
+        "Format of the file:",
+        "- first any number of comment lines, each beginning with ' (after leading blanks);",
+        "- then one line per nuclide with three numbers separated by blanks: Z and A (integers) and",
+        "  the independent post-neutron yield in percent per fission. A nuclide given twice adds up.",
+        " ",
+        "Example:",
+        "' U-235 + n (thermal), my yields",
+        "38 95 6.5",
+        "54 140 6.2",
+    };
+    const std::string path = "External/README.txt";
+    const int64_t fnum = platform::File_Free_Number();
+    if (fnum <= 0) Stop_Program(1, "<E> Cannot write file " + path + ".");
+    platform::File_Open(fnum, path, platform::File_Mode::Write);
+    for (const char* line : lines) platform::File_Line(fnum, line);
+    platform::File_Close(fnum);
+}
+
+}  // namespace
+
 void Make_Working_Folders() {
     static const std::array<const char*, 7> folders = {"ctl",  "out",     "tmp",     "dmp",
                                                        "GRAF", "BestFit", "External"};
@@ -400,6 +433,7 @@ void Make_Working_Folders() {
             Stop_Program(1, std::string("<E> Cannot create the subfolder /") + folder + ".");
         }
         if (std::string(folder) == "External") {
+            Write_External_Readme();
             Console_Line("Subfolder /External created for evtl. input of external yields into ZOV.");
             Console_Line("See README.txt file for details!");
         } else {

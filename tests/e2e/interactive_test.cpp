@@ -118,6 +118,13 @@ TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
     for (const char* f : Folders) EXPECT_TRUE(Is_Folder(dir + "/" + f)) << f;
     // The parameter dump of the start-up.
     EXPECT_NE(Read_File(dir + "/tmp/ParameterUpdate.dat").find("_P_DZ_Mean_S1"), std::string::npos);
+    // The README.txt that the announcement of External/ names, with the format of its files.
+    const std::string readme = Read_File(dir + "/External/README.txt");
+    EXPECT_NE(readme.find("comment lines, each beginning with '"), std::string::npos) << readme;
+    EXPECT_NE(readme.find("three numbers separated by blanks: Z and A (integers) and\n"
+                          "  the independent post-neutron yield in percent per fission."),
+              std::string::npos)
+        << readme;
 
     const std::string golden_path = std::string(ZOV_TEST_DIR) + "/golden/interactive_standard.txt";
     const std::string actual = Mask_Dates(first.output);
