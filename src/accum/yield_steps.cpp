@@ -4,17 +4,11 @@
 
 namespace zov::accum {
 
-namespace {
-
-// Standard deviation from the sum s1 and the sum of squares s2 of n values; 0 for fewer
-// than two values and for a variance below 0.
 double Deviation(double s1, double s2, double n) {
     if (!(n >= 2.0)) return 0.0;
     const double var = (s2 - s1 * s1 / n) / (n - 1.0);
     return (var > 0.0) ? std::sqrt(var) : 0.0;
 }
-
-}  // namespace
 
 void Add_ZISOPOST_Sums(int64_t A_CN, int64_t Z_CN) {
     for (int64_t A = 20; A <= A_CN - 20; ++A) {

@@ -8,6 +8,11 @@
 
 namespace zov::accum {
 
+// Standard deviation from the sum s1 and the sum of squares s2 of n values (double):
+// sqrt((s2 - s1^2 / n) / (n - 1)); 0 for fewer than two values and for a variance below 0
+// (or not a number).
+double Deviation(double s1, double s2, double n);
+
 // After a perturbed calculation: for A = 20..A_CN-20 and Z = 10..Z_CN-10 (compound nucleus
 // as entered) every positive yield y of ZISOPOST is added to d_ZISOPOST at k = 1 and y^2
 // at k = 2.

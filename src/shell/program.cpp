@@ -25,8 +25,9 @@
 #include "shell/processes.h"
 #include "shell/run_names.h"
 #include "shell/shell_state.h"
-#include "stats/covariance_state.h"
+#include "stats/perturbed_sums.h"
 #include "stats/results_file.h"
+#include "stats/set_files.h"
 #include "support/line_writer.h"
 #include "support/random.h"
 #include "support/text.h"
@@ -133,6 +134,7 @@ void Parameter_Set_Loop() {
         events::Start_Calculation();
         //  2. number of events, N_Sets and the parameter set of this calculation;
         params::Fix_Parameter_Set();
+        stats::List_Parameter_Set();
         //  3. the bins with their channel set-up and events;
         events::Run_Bin_Loop();
         //  4. close the list-mode file, take the output lock (batch), open the results file,
@@ -140,7 +142,7 @@ void Parameter_Set_Loop() {
         stats::Open_Results_File(Take_Output_Lock);
         stats::Mean_Value_Curves();
         //  5. sums over perturbed sets / spreads, covariances and correlations;
-        stats::Reset_Covariance_State();
+        stats::Uncertainty_Statistics();
         //  6. the XML document of the calculation;
         //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files;
         //  8. the chi-square section (nominal calculation outside fit mode);

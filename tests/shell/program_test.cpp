@@ -166,6 +166,19 @@ TEST_F(In_Temp_Folder, Without_Display_The_Run_Ends_After_The_Nominal_Calculatio
             seen += l + "\n";
     EXPECT_EQ(seen, announced);
     EXPECT_EQ(St.N_Events, 100000);
+    // Every perturbed set was listed with its parameters and wrote its group of yields.
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+        return n;
+    };
+    const std::string par = Read_File("tmp/ZOV_92_236_sf.par");
+    EXPECT_EQ(count(par, "* This file provides the values of the disturbed parameters\n"), 1u);
+    EXPECT_EQ(count(par, "* Perturbed parameter set #"), 10u);
+    EXPECT_EQ(count(par, "* Perturbed parameter set #10\n"), 1u);
+    const std::string single = Read_File("tmp/Z92_A236_sf_E0MeV_Single.mvd");
+    EXPECT_EQ(count(single, "* Perturbed parameter set #"), 10u);
+    EXPECT_EQ(count(single, "*AZ*\n"), 10u);
 }
 
 TEST_F(In_Temp_Folder, A_Pair_Ends_After_Its_Second_Member) {
