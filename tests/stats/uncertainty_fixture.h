@@ -6,43 +6,17 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "analyzers/analyzer_table.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "run/run_state.h"
 #include "stats/covariance_state.h"
+// The file helpers Slurp, Write_File, Lines_Of and Count_Of.
+#include "../xml/results_fixture.h"
 
 namespace zov_test {
-
-inline std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void Write_File(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline std::vector<std::string> Lines_Of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-inline size_t Count_Of(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
 
 struct Uncertainty_Fixture : ::testing::Test {
     std::filesystem::path home;
