@@ -6,6 +6,7 @@
 #include <new>
 
 #include "analyzers/analyzer_arrays.h"
+#include "analyzers/analyzer_dumps.h"
 #include "analyzers/analyzer_table.h"
 #include "compare/chi_section.h"
 #include "entrance/entrance_channel.h"
@@ -150,6 +151,7 @@ void Parameter_Set_Loop() {
         //  9. comments, closing elements, external yields;
         // 10. close the results file; analyzer dumps of the nominal calculation;
         stats::Close_Results_File();
+        analyzers::Write_Analyzer_Dumps();
         // 11. give the output lock back (batch).
         if (Run.Batch_Mode) Release_Output_Lock();
 

@@ -100,13 +100,14 @@ std::vector<std::string> With(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-// The transcript without the announcements of created folders.
+// The transcript without the announcements of created folders (working folders "Subfolder /...",
+// dump folders "Subfolder \dmp\...").
 std::string Without_Folder_Messages(const std::string& text) {
     std::string out;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("Subfolder /", 0) == 0 || line == "See README.txt file for details!") continue;
+        if (line.rfind("Subfolder ", 0) == 0 || line == "See README.txt file for details!") continue;
         out += line + "\n";
     }
     return out;
@@ -144,7 +145,7 @@ TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
     const Result second = Start(With(Standard_Answers(), {"q"}));
     EXPECT_EQ(Tree(), before);
     EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(second.output.find("Subfolder /"), std::string::npos);
+    EXPECT_EQ(second.output.find("Subfolder "), std::string::npos);
     EXPECT_EQ(Mask_Dates(second.output), Without_Folder_Messages(actual));
 }
 
