@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zov;
 
-// A scratch working folder with "dmp", made once for the whole program.
+// A scratch working folder with "dmp", made once for the whole program and removed at its end.
 const fs::path& Scratch() {
     static const fs::path dir = [] {
         char tmpl[] = "/tmp/zov_bench_dumps_XXXXXX";
@@ -34,6 +35,14 @@ const fs::path& Scratch() {
         fs::create_directory("dmp");
         return d;
     }();
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        });
+        return true;
+    }();
+    (void)cleanup;
     return dir;
 }
 
@@ -94,17 +103,21 @@ void Filled_Analyzers() {
         }
 }
 
-// One block of a filled 0..350 spectrum (351 values, six value lines).
-void BM_Dump_analyzer_D_351(benchmark::State& state) {
-    Filled_Analyzers();
+// Blocks of one spectrum written again and again to one file.
+void Time_Blocks(benchmark::State& state, const support::Bounded_array<double>& spectrum, const char* name) {
     const int64_t n = platform::File_Free_Number();
     platform::File_Open(n, (Scratch() / "block.dmp").string(), platform::File_Mode::Write);
     analyzers::Dump.Fnum_Dump = n;
-    for (auto _ : state)
-        output::Dump_analyzer_D(analyzers::Arr.APRE, "APRE", "Pre-neutron mass distribution");
+    for (auto _ : state) output::Dump_analyzer_D(spectrum, name, "comment of the block");
     platform::File_Close(n);
     state.counters["blocks/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// One block of a filled 0..350 spectrum (351 values, six value lines).
+void BM_Dump_analyzer_D_351(benchmark::State& state) {
+    Filled_Analyzers();
+    Time_Blocks(state, analyzers::Arr.APRE, "APRE");
 }
 BENCHMARK(BM_Dump_analyzer_D_351);
 
@@ -114,13 +127,7 @@ void BM_Dump_analyzer_D_51(benchmark::State& state) {
     support::Bounded_array<double> row;
     row.Redim({0, 50});
     Fill(row);
-    const int64_t n = platform::File_Free_Number();
-    platform::File_Open(n, (Scratch() / "block.dmp").string(), platform::File_Mode::Write);
-    analyzers::Dump.Fnum_Dump = n;
-    for (auto _ : state) output::Dump_analyzer_D(row, "EexcL2dlight(17)", "Intrinsic excitation energy");
-    platform::File_Close(n);
-    state.counters["blocks/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Time_Blocks(state, row, "EexcL2dlight(17)");
 }
 BENCHMARK(BM_Dump_analyzer_D_51);
 

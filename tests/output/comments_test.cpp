@@ -2,14 +2,10 @@
 #include "output/comments.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "platform/console.h"
+#include "output_scratch.h"
 #include "platform/files.h"
 #include "run/run_state.h"
 
@@ -41,37 +37,27 @@ mass distributions. They are included in the code.
   </Comments>
 )";
 
-class Comments : public ::testing::Test {
+class Comments : public Output_Scratch {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zov_comments_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        platform::Console_Use_Script({});
+        Output_Scratch::SetUp();
         run::Run = run::Run_State{};
     }
     void TearDown() override {
-        platform::File_Close_All();
-        platform::Console_Use_Real();
+        Output_Scratch::TearDown();
         run::Run = run::Run_State{};
-        std::system(("rm -rf " + dir_).c_str());
     }
     // The results file after `calls` blocks written with the given flag behind a first line.
     std::string Results_After(bool err_analysis, int calls) {
-        const std::string path = dir_ + "/results.dat";
+        const std::string path = Path("results.dat");
         std::remove(path.c_str());
         run::Run.Fnum_Out = platform::File_Free_Number();
         EXPECT_TRUE(platform::File_Open(run::Run.Fnum_Out, path, platform::File_Mode::Write));
         platform::File_Line(run::Run.Fnum_Out, "  </Control>");
         run::Run.Err_Analysis = err_analysis;
         for (int i = 0; i < calls; ++i) Write_Comments();
-        platform::File_Close(run::Run.Fnum_Out);
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return Text_Of_File(path);
     }
-    std::string dir_;
 };
 
 TEST_F(Comments, Block_With_The_Uncertainty_Paragraph) {
@@ -96,19 +82,16 @@ TEST_F(Comments, Every_Call_Writes_The_Whole_Block_With_Its_Flag) {
     const std::string once = Results_After(true, 1).substr(13);
     EXPECT_EQ(Results_After(true, 2).substr(13), once + once);
     // The flag is read at each call: a calculation without the analysis gets the short block.
-    const std::string path = dir_ + "/mixed.dat";
+    const std::string path = Path("mixed.dat");
     run::Run.Fnum_Out = platform::File_Free_Number();
     ASSERT_TRUE(platform::File_Open(run::Run.Fnum_Out, path, platform::File_Mode::Write));
     run::Run.Err_Analysis = true;
     Write_Comments();
     run::Run.Err_Analysis = false;
     Write_Comments();
-    platform::File_Close(run::Run.Fnum_Out);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str().size(), 992u + 460u);
-    EXPECT_EQ(ss.str().substr(0, 992), once);
+    const std::string text = Text_Of_File(path);
+    EXPECT_EQ(text.size(), 992u + 460u);
+    EXPECT_EQ(text.substr(0, 992), once);
 }
 
 }  // namespace

@@ -4,11 +4,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <regex>
@@ -17,7 +14,7 @@
 #include <vector>
 
 #include "analyzers/analyzer_table.h"
-#include "platform/console.h"
+#include "output_scratch.h"
 #include "platform/files.h"
 #include "run/run_state.h"
 
@@ -34,13 +31,10 @@ std::string Repeat(const std::string& s, int n) {
 
 // A small analyzer table: record 1 with the defaults of labels, step and style, record 2 with
 // the bin width 0.1 and fields with blanks around them, record 3 "EMpot".
-class DumpBlock : public ::testing::Test {
+class DumpBlock : public Output_Scratch {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zov_dump_block_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        platform::Console_Use_Script({});
+        Output_Scratch::SetUp();
         run::Run = run::Run_State{};
         analyzers::Table = analyzers::Analyzer_Table{};
         analyzers::Analyzer_Rec& plain = analyzers::Table.Analyzers[1];
@@ -64,25 +58,19 @@ class DumpBlock : public ::testing::Test {
         analyzers::Dump.Dump_Comment = "Z92_A236_n_E2.53e-08MeV";
     }
     void TearDown() override {
-        platform::File_Close_All();
-        platform::Console_Use_Real();
+        Output_Scratch::TearDown();
         analyzers::Table = analyzers::Analyzer_Table{};
         analyzers::Dump = analyzers::Dump_State{};
-        std::system(("rm -rf " + dir_).c_str());
     }
 
     // The lines that `write` puts into a fresh dump file, the date line checked and masked.
     std::vector<std::string> Lines_Of(const std::function<void()>& write) {
-        const std::string path = dir_ + "/block.dmp";
+        const std::string path = Path("block.dmp");
         std::remove(path.c_str());
         analyzers::Dump.Fnum_Dump = platform::File_Free_Number();
         EXPECT_TRUE(platform::File_Open(analyzers::Dump.Fnum_Dump, path, platform::File_Mode::Append));
         write();
-        platform::File_Close(analyzers::Dump.Fnum_Dump);
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const std::string text = ss.str();
+        const std::string text = Text_Of_File(path);
         EXPECT_FALSE(text.empty());
         EXPECT_EQ(text.back(), '\n');
         std::vector<std::string> lines;
@@ -102,8 +90,6 @@ class DumpBlock : public ::testing::Test {
         if (lines.size() < 11 || lines.back() != " ") return {"<not a block>"};
         return std::vector<std::string>(lines.begin() + 9, lines.end() - 1);
     }
-
-    std::string dir_;
 };
 
 Bounded_array<double> Spectrum(int64_t L, int64_t U, double fill = 0.0) {

@@ -2,19 +2,16 @@
 #include "output/endf_fields.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
-#include "platform/console.h"
+#include "output_scratch.h"
 #include "platform/files.h"
 
 namespace zov::output {
@@ -185,13 +182,10 @@ TEST(ENDF_Files, Work_File_Name) {
 }
 
 // The line routines write to files opened by number in a scratch folder.
-class ENDF_Lines : public ::testing::Test {
+class ENDF_Lines : public Output_Scratch {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zov_endf_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        platform::Console_Use_Script({});
+        Output_Scratch::SetUp();
         ENDF_File = ENDF_File_State{};
         ENDF_File.Fnum_ENDF = platform::File_Free_Number();
         ASSERT_TRUE(platform::File_Open(ENDF_File.Fnum_ENDF, Main(), platform::File_Mode::Write));
@@ -199,21 +193,11 @@ class ENDF_Lines : public ::testing::Test {
         ASSERT_TRUE(platform::File_Open(ENDF_File.Fnum_CUMU, Work(), platform::File_Mode::Write));
     }
     void TearDown() override {
-        platform::File_Close_All();
-        platform::Console_Use_Real();
+        Output_Scratch::TearDown();
         ENDF_File = ENDF_File_State{};
-        std::system(("rm -rf " + dir_).c_str());
     }
-    std::string Main() const { return dir_ + "/main.dat"; }
-    std::string Work() const { return dir_ + "/work.dat"; }
-    static std::string Slurp(const std::string& path) {
-        platform::File_Close_All();
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::string dir_;
+    std::string Main() const { return Path("main.dat"); }
+    std::string Work() const { return Path("work.dat"); }
 };
 
 TEST_F(ENDF_Lines, A_Line_Goes_Out_From_66_Characters) {
@@ -231,8 +215,8 @@ TEST_F(ENDF_Lines, A_Line_Goes_Out_From_66_Characters) {
         EXPECT_EQ(counter, c.written ? 8 : 7) << c.length;
         if (c.written) want += std::string(c.length, 'x') + control + "\n";  // whole, not cut
     }
-    EXPECT_EQ(Slurp(Main()), want);
-    EXPECT_EQ(Slurp(Work()), "");
+    EXPECT_EQ(Text_Of_File(Main()), want);
+    EXPECT_EQ(Text_Of_File(Work()), "");
 }
 
 TEST_F(ENDF_Lines, Fields_Appended_One_By_One_Leave_The_Remainder) {
@@ -246,7 +230,7 @@ TEST_F(ENDF_Lines, Fields_Appended_One_By_One_Leave_The_Remainder) {
     }
     EXPECT_EQ(line, ENDF_real(13));
     EXPECT_EQ(counter, 5);
-    const std::string text = Slurp(Main());
+    const std::string text = Text_Of_File(Main());
     const std::string first = text.substr(0, 81);
     const std::string second = text.substr(81);
     EXPECT_EQ(first, " 1.000000+0 2.000000+0 3.000000+0 4.000000+0 5.000000+0 6.000000+09228 8454    3\n");
@@ -262,10 +246,10 @@ TEST_F(ENDF_Lines, Work_File_Stream) {
     EXPECT_EQ(ENDF_File.ENDF_NS_CUMU, 13);
     ENDF_line_out_2(line, control, ENDF_File.ENDF_NS_CUMU);  // nothing new: nothing written
     EXPECT_EQ(ENDF_File.ENDF_NS_CUMU, 13);
-    const std::string work = Slurp(Work());
+    const std::string work = Text_Of_File(Work());
     EXPECT_EQ(work, std::string(66, 'y') + "9228 8459   12\n");
     EXPECT_EQ(work.size(), 81u);
-    EXPECT_EQ(Slurp(Main()), "");
+    EXPECT_EQ(Text_Of_File(Main()), "");
 }
 
 }  // namespace
