@@ -52,6 +52,9 @@ void Clear_Energy_Point_Sums() {
           &Arr.Qvalues_sums, &Arr.TKEpre_sums, &Arr.TKEpost_sums, &Arr.TotXE_sums}) {
         Zero(*s);
     }
+    // The delayed-neutron sums too: a point without uncertainty analysis adds to them and
+    // prints none, so they must not reach the spread of a later point.
+    Zero(Arr.Nu_delayed_sums);
 }
 
 bool ENfrvar_Bin(double E_eV, int64_t& j) {

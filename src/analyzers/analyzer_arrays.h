@@ -239,7 +239,7 @@ inline Analyzer_Arrays Arr;
 // the uncertainty arrays, ZISOCUMU and the per-bin set-up tables.
 void Reset_Calculation_Arrays();
 // Head of every energy point: d_NZPOST, d_ZISOPOST, d_APOST, d_ZPOST and elements 0..2 of
-// the fourteen sums arrays set to 0.
+// the fourteen sums arrays and of Nu_delayed_sums set to 0.
 void Clear_Energy_Point_Sums();
 
 // Bin of ENfrvar for a neutron energy in eV: the first j from 1 to the upper bound of
