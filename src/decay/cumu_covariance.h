@@ -3,83 +3,64 @@
 //
 // The rows are the "*AZcumu*" rows that every perturbed calculation appends to the per-set
 // file tmp/<energy-point name>_Single.mvd; between two systems the "ZAcumu" deviation lines
-// of tmp/<run name>.mvd. A nuclide (Z, A) sits at position j = A - Amin(Z) + 1 of its Z. A
-// covariance exists only for two yields met in every perturbed set (else 0); it is the sum of
-// the products of the deviations from the means over the sets divided by N_Sets - 1. A
-// correlation divides the covariance by the two standard deviations taken from the same
-// deviations (the square roots of the diagonal covariances), kept within [-1, 1]; it is 0
-// where a standard deviation is 0. With one perturbed set every covariance is 0.
+// of tmp/<run name>.mvd. The Z range runs from the smallest to the largest Z of the rows
+// (1000 to 0 without rows); a nuclide (Z, A) sits at position j = A - Amin(Z) + 1 of its Z,
+// the key table [Z, 1] = Amin(Z), [Z, 2] = Amax(Z) (1000 and 0 for a Z without rows). A
+// covariance exists only for two yields met in every perturbed set (else 0): the sum over the
+// sets of the products of their deviations from the means, divided by N_Sets - 1, summed into
+// the cell of the smaller nuclide first and mirrored, so the matrix is symmetric. A
+// correlation divides the covariance by the two standard deviations sqrt(Cov(x, x)) of the
+// same deviations and stays within [-1, 1]; it is 0 where one of them is 0. With one
+// perturbed set every covariance is 0.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "stats/covariance_state.h"
 #include "support/bounded_array.h"
 
 namespace zov::decay {
 
-// One "*AZcumu*" row: set number (from 1), A, Z and the set's cumulative yield (percent).
-struct Cumu_Row {
-    int64_t Set = 0;
-    int64_t A = 0;
-    int64_t Z = 0;
-    float Y = 0.0f;
-};
-
-// A matrix pair over nuclides: Z range Zmin..Zmax, the key table Amin(Z), Amax(Z) (a Z
-// without nuclides has Amax 0 and an empty range) and the cells [Z1, j1, Z2, j2] of
-// covariances and correlations over Zmin..Zmax x 1..W twice. Empty when Zmin > Zmax.
-struct Nuclide_Matrices {
-    int64_t Zmin = 0;
-    int64_t Zmax = -1;
-    int64_t W = 0;
-    support::Bounded_array<int64_t> Amin;
-    support::Bounded_array<int64_t> Amax;
-    support::Bounded_array<float> Cov;
-    support::Bounded_array<float> Corr;
-
-    int64_t Amin_of(int64_t Z) const { return Amax.In_Bounds(Z) && Amax(Z) > 0 ? Amin(Z) : 0; }
-    int64_t Amax_of(int64_t Z) const { return Amax.In_Bounds(Z) ? Amax(Z) : 0; }
-    float Cov_at(int64_t Z1, int64_t j1, int64_t Z2, int64_t j2) const {
-        return Cov.In_Bounds(Z1, j1, Z2, j2) ? Cov(Z1, j1, Z2, j2) : 0.0f;
-    }
-    float Corr_at(int64_t Z1, int64_t j1, int64_t Z2, int64_t j2) const {
-        return Corr.In_Bounds(Z1, j1, Z2, j2) ? Corr(Z1, j1, Z2, j2) : 0.0f;
-    }
+// One system or a pair: the Z range, the key table and the matrices [Z1, j1, Z2, j2].
+struct Cumu_Matrices {
+    stats::Index_range Range_Z{1000, 0};
+    support::Bounded_array<int64_t> ZA_Range;
+    stats::Cov_matrix Cov;
+    stats::Corr_matrix Corr;
 };
 
 // ---- state of the covariance step of the cumulative yields: created empty at the start of
 //      the decay work of every calculation, filled by the nominal calculation of an
-//      uncertainty run, printed by its results file
+//      uncertainty run and printed by its results file
 struct Cumu_Covariance_State {
-    Nuclide_Matrices One;  // within the system
-    Nuclide_Matrices Two;  // first system (Z1, j1) against second system (Z2, j2)
-    std::vector<Cumu_Row> Rows;
-    std::vector<float> Deviations;  // per row: its yield minus the mean of its nuclide
+    Cumu_Matrices One;  // within the system
+    Cumu_Matrices Two;  // first system (Z1, j1) against second system (Z2, j2)
 };
 inline Cumu_Covariance_State Cumu_Cov;
 
-// The "*AZcumu*" rows of all sections of the per-set file. A row with fewer than four
-// fields or a set outside 1..n_sets, Z outside 0..150 or A outside 0..350 is left out, with
-// one "<W>" line per file. A missing file gives no rows.
-std::vector<Cumu_Row> Read_Cumu_Rows(const std::string& path, int64_t n_sets);
+// The "*AZcumu*" rows of all sections of the per-set file: set number, A, Z, yield. A row
+// with fewer than four fields, a set outside 1..n_sets, Z outside 0..150, A outside 0..350 or
+// a yield that is no finite number is left out, with one "<W>" line per file. A missing file
+// gives no rows.
+std::vector<stats::Nuclide_yield_sample> Read_Cumu_Rows(const std::string& path, int64_t n_sets);
 
-// Means, covariances and correlations of the rows' nuclides into m; the deviation of every
-// row from the mean of its nuclide into deviations (same order as the rows).
-void Evaluate_Cumu_Covariances(const std::vector<Cumu_Row>& rows, int64_t n_sets, Nuclide_Matrices& m,
-                               std::vector<float>& deviations);
+// The matrices of the rows into m, and the deviation of every row from the mean of its
+// nuclide (same order as the rows).
+void Evaluate_Cumu_Covariances(const std::vector<stats::Nuclide_yield_sample>& rows, int64_t n_sets,
+                               Cumu_Matrices& m, std::vector<float>& deviations);
 
 // Appends the heading line and one "ZAcumu" line per row (system number, set, name, A, Z,
-// deviation) to the deviations file of a pair.
-void Append_Cumu_Deviations(const std::string& path, int64_t system, const std::vector<Cumu_Row>& rows,
+// deviation, in 14-column zones) to the deviations file of a pair.
+void Append_Cumu_Deviations(const std::string& path, int64_t system,
+                            const std::vector<stats::Nuclide_yield_sample>& rows,
                             const std::vector<float>& deviations);
 
-// The covariances and correlations between the two systems from the "ZAcumu" lines of the
-// deviations file (lines whose first character after blanks is "*" are headings). Lines with
-// too few fields or a system outside 1..2, a set outside 1..n_sets, Z outside 0..150 or A
-// outside 0..350 are left out, with one "<W>" line per file. A deviation of exactly 0 counts
-// as absent.
-void Correlate_Cumu_Two_Systems(const std::string& path, int64_t n_sets, Nuclide_Matrices& m);
+// The matrices between the two systems from the "ZAcumu" lines of the deviations file, Z
+// range from their Z. Lines with too few fields, a system outside 1..2, a set outside
+// 1..n_sets, Z outside 0..150, A outside 0..350 or a deviation that is no finite number are
+// left out, with one "<W>" line per file. A deviation of exactly 0 counts as absent.
+void Correlate_Cumu_Two_Systems(const std::string& path, int64_t n_sets, Cumu_Matrices& m);
 
 }  // namespace zov::decay

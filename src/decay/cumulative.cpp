@@ -1,6 +1,8 @@
 #include "decay/cumulative.h"
 
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
 #include "accum/yield_steps.h"
 #include "analyzers/analyzer_arrays.h"
@@ -10,6 +12,7 @@
 #include "platform/files.h"
 #include "run/run_state.h"
 #include "support/line_writer.h"
+#include "xml/matrix_blocks.h"
 
 namespace zov::decay {
 
@@ -162,14 +165,59 @@ void Append_State_Section(int64_t N_fis) {
     platform::File_Close(f);
 }
 
-// The covariance step of the nominal calculation of an uncertainty run.
+// The covariance step of the nominal calculation of an uncertainty run; the rows and their
+// deviations live only during it.
 void Evaluate_Matrices() {
     Cumu_Covariance_State& cc = Cumu_Cov;
-    cc.Rows = Read_Cumu_Rows(Single_MVD_File(), Run.N_Sets);
-    Evaluate_Cumu_Covariances(cc.Rows, Run.N_Sets, cc.One, cc.Deviations);
+    const std::vector<stats::Nuclide_yield_sample> rows = Read_Cumu_Rows(Single_MVD_File(), Run.N_Sets);
+    std::vector<float> deviations;
+    Evaluate_Cumu_Covariances(rows, Run.N_Sets, cc.One, deviations);
     if (Run.Two_Systems) {
-        Append_Cumu_Deviations(Pair_MVD_File(), Run.I_Sys_Pair, cc.Rows, cc.Deviations);
+        Append_Cumu_Deviations(Pair_MVD_File(), Run.I_Sys_Pair, rows, deviations);
         if (Run.I_Sys_Pair == 2) Correlate_Cumu_Two_Systems(Pair_MVD_File(), Run.N_Sets, cc.Two);
+    }
+}
+
+template <class Matrix>
+void Block(const char* tag, const char* title, const Cumu_Matrices& m, const Matrix& cells) {
+    xml::Nuclide_Block b;
+    b.Tag = tag;
+    b.Title = title;
+    b.Lo = m.Range_Z.lo;
+    b.Hi = m.Range_Z.hi;
+    b.Amin = xml::Range_Amin(m.ZA_Range);
+    b.Amax = xml::Range_Amax(m.ZA_Range);
+    b.Cell = [&cells](int64_t z1, int64_t j1, int64_t z2, int64_t j2) {
+        if constexpr (std::is_same_v<Matrix, stats::Cov_matrix>) {
+            return stats::Cov_Of(cells, z1, j1, z2, j2);
+        } else {
+            return stats::Corr_Of(cells, z1, j1, z2, j2);
+        }
+    };
+    xml::Write_Nuclide_Block(b);
+}
+
+// The matrix blocks of the <Cumu> element, as the output switches ask for them.
+void Write_Matrices() {
+    const Cumu_Covariance_State& cc = Cumu_Cov;
+    if (Run.Out_Cov) {
+        Block("      <ZAcumu_covariances>", "--- Covariance matrix of cumulative yields ---", cc.One,
+              cc.One.Cov);
+    }
+    if (Run.Out_Cor) {
+        Block("      <ZAcumu_correlations>", "--- Correlation matrix of cumulative yields ---", cc.One,
+              cc.One.Corr);
+    }
+    if (!(Run.Two_Systems && Run.I_Sys_Pair == 2)) return;
+    if (Run.Out_Cov) {
+        Block("      <ZAcumu_covariances_2_systems>",
+              "--- Covariance matrix of the nuclide cumulative yields for the two fissioning systems ---",
+              cc.Two, cc.Two.Cov);
+    }
+    if (Run.Out_Cor) {
+        Block("      <ZAcumu_correlations_2_systems>",
+              "--- Correlation matrix of the nuclide cumulative yields for the two fissioning systems ---",
+              cc.Two, cc.Two.Corr);
     }
 }
 
@@ -211,7 +259,10 @@ void Publish_Cumulative_Yields(int64_t N_fis) {
     Store_Nuclide_Totals();
     Write_Yields_Table(N_fis);
     if (Perturbed_Of_Uncertainty_Run()) Append_Nuclide_Section();
-    if (Nominal_Of_Uncertainty_Run()) Evaluate_Matrices();
+    if (Nominal_Of_Uncertainty_Run()) {
+        Evaluate_Matrices();
+        Write_Matrices();
+    }
     Out("    </Cumu>");
     Out("  </Delayed> ");
     if (Perturbed_Of_Uncertainty_Run()) Append_State_Section(N_fis);

@@ -41,8 +41,9 @@ inline Decay_State Decay;
 
 // Clears Ycumu_NZI, reads Branching_Table into BranchData (every record rewritten from the
 // table; records it does not reach are zero) and A_ref_Data into N_stab (N_stab(Z) =
-// A_ref(Z) - Z for Z 1..90), and indexes the table for physics::Branch_index. Arrays not yet
-// created get their cycle bounds. A broken table stops the program after its message,
+// A_ref(Z) - Z for Z 1..90), and indexes the table for physics::Branch_index. Arrays of the
+// decay work not yet created (Ycumu_NZI, BranchData, N_stab, Nu_delayed_sums) get their cycle
+// bounds. A broken table stops the program after its message,
 // "ZOV stopped." and a key (exit status 1): an isomer number outside 0..9, an unknown time
 // unit, the end mark or more than Max_Records records before the row Z 88, A 234.
 void Load_Decay_Data();

@@ -131,7 +131,7 @@ TEST_F(Cumulative, The_Nominal_Calculation_Of_An_Uncertainty_Run_Gives_Uncertain
     EXPECT_EQ(s(0, 60, 40, 0), 1.0);
     EXPECT_EQ(s(0, 59, 41, 0), 3.0);
     // No per-set file: no matrices, empty ranges.
-    EXPECT_GT(decay::Cumu_Cov.One.Zmin, decay::Cumu_Cov.One.Zmax);
+    EXPECT_GT(decay::Cumu_Cov.One.Range_Z.lo, decay::Cumu_Cov.One.Range_Z.hi);
 }
 
 TEST_F(Cumulative, A_Perturbed_Calculation_Writes_Its_Sections) {
@@ -177,34 +177,34 @@ TEST_F(Cumulative, The_Covariance_Step_Reads_The_Sections_Of_All_Sets) {
     file += " 7 100 40 1\n";  // a set that does not exist
     zov_test::Put(decay::Single_MVD_File(), file);
     run::Run.N_Sets = 3;
-    std::vector<decay::Cumu_Row> rows = decay::Read_Cumu_Rows(decay::Single_MVD_File(), 3);
+    std::vector<stats::Nuclide_yield_sample> rows = decay::Read_Cumu_Rows(decay::Single_MVD_File(), 3);
     EXPECT_EQ(rows.size(), 8u);
     EXPECT_EQ(
         Console(),
         "<W> Lines with missing or out-of-range numbers in tmp/Z92_A236_E1MeV_Single.mvd are left out.\n");
 
-    decay::Nuclide_Matrices m;
+    decay::Cumu_Matrices m;
     std::vector<float> dev;
     decay::Evaluate_Cumu_Covariances(rows, 3, m, dev);
-    EXPECT_EQ(m.Zmin, 40);
-    EXPECT_EQ(m.Zmax, 41);
-    EXPECT_EQ(m.W, 2);
-    EXPECT_EQ(m.Amin_of(40), 100);
-    EXPECT_EQ(m.Amax_of(40), 101);
-    EXPECT_EQ(m.Amin_of(41), 100);
-    EXPECT_EQ(m.Amax_of(41), 100);
-    EXPECT_EQ(m.Cov_at(40, 1, 40, 1), 1.0f);
-    EXPECT_EQ(m.Cov_at(40, 1, 40, 2), 2.0f);
-    EXPECT_EQ(m.Cov_at(40, 2, 40, 1), 2.0f);
-    EXPECT_EQ(m.Cov_at(40, 2, 40, 2), 4.0f);
-    EXPECT_EQ(m.Corr_at(40, 1, 40, 2), 1.0f);
-    EXPECT_EQ(m.Corr_at(40, 1, 40, 1), 1.0f);
+    EXPECT_EQ(m.Range_Z.lo, 40);
+    EXPECT_EQ(m.Range_Z.hi, 41);
+    EXPECT_EQ(m.Cov.UBound(2), 2);  // the widest A range
+    EXPECT_EQ(m.ZA_Range(40, 1), 100);
+    EXPECT_EQ(m.ZA_Range(40, 2), 101);
+    EXPECT_EQ(m.ZA_Range(41, 1), 100);
+    EXPECT_EQ(m.ZA_Range(41, 2), 100);
+    EXPECT_EQ(stats::Cov_Of(m.Cov, 40, 1, 40, 1), 1.0f);
+    EXPECT_EQ(stats::Cov_Of(m.Cov, 40, 1, 40, 2), 2.0f);
+    EXPECT_EQ(stats::Cov_Of(m.Cov, 40, 2, 40, 1), 2.0f);
+    EXPECT_EQ(stats::Cov_Of(m.Cov, 40, 2, 40, 2), 4.0f);
+    EXPECT_EQ(stats::Corr_Of(m.Corr, 40, 1, 40, 2), 1.0f);
+    EXPECT_EQ(stats::Corr_Of(m.Corr, 40, 1, 40, 1), 1.0f);
     // Met in two of three sets: no covariance, no correlation, itself included.
     for (int64_t j = 1; j <= 2; ++j) {
-        EXPECT_EQ(m.Cov_at(41, 1, 40, j), 0.0f);
-        EXPECT_EQ(m.Corr_at(40, j, 41, 1), 0.0f);
+        EXPECT_EQ(stats::Cov_Of(m.Cov, 41, 1, 40, j), 0.0f);
+        EXPECT_EQ(stats::Corr_Of(m.Corr, 40, j, 41, 1), 0.0f);
     }
-    EXPECT_EQ(m.Cov_at(41, 1, 41, 1), 0.0f);
+    EXPECT_EQ(stats::Cov_Of(m.Cov, 41, 1, 41, 1), 0.0f);
     EXPECT_EQ(dev[0], -1.0f);
     EXPECT_EQ(dev[1], -2.0f);
 }
@@ -237,14 +237,14 @@ TEST_F(Cumulative, Perturbed_Sets_Feed_The_Nominal_Calculation) {
     const float sd = static_cast<float>(std::sqrt(7.0 / 3.0));
     EXPECT_EQ(lines[11], Zoned({" 100", " 40", " 0", " 2", " " + support::Text_Of(sd)}));
     EXPECT_EQ(lines[12], Zoned({" 100", " 41", " 0", " 3", " " + support::Text_Of(sd)}));
-    const decay::Nuclide_Matrices& m = decay::Cumu_Cov.One;
-    ASSERT_EQ(m.Zmin, 40);
-    ASSERT_EQ(m.Zmax, 41);
-    EXPECT_FLOAT_EQ(m.Cov_at(40, 1, 40, 1), 7.0f / 3.0f);
-    EXPECT_FLOAT_EQ(m.Cov_at(40, 1, 41, 1), 7.0f / 3.0f);
-    EXPECT_EQ(m.Corr_at(40, 1, 41, 1), 1.0f);
-    EXPECT_EQ(m.Corr_at(41, 1, 40, 1), 1.0f);
-    EXPECT_EQ(m.Cov_at(40, 1, 41, 1), m.Cov_at(41, 1, 40, 1));
+    const decay::Cumu_Matrices& m = decay::Cumu_Cov.One;
+    ASSERT_EQ(m.Range_Z.lo, 40);
+    ASSERT_EQ(m.Range_Z.hi, 41);
+    EXPECT_FLOAT_EQ(stats::Cov_Of(m.Cov, 40, 1, 40, 1), 7.0f / 3.0f);
+    EXPECT_FLOAT_EQ(stats::Cov_Of(m.Cov, 40, 1, 41, 1), 7.0f / 3.0f);
+    EXPECT_EQ(stats::Corr_Of(m.Corr, 40, 1, 41, 1), 1.0f);
+    EXPECT_EQ(stats::Corr_Of(m.Corr, 41, 1, 40, 1), 1.0f);
+    EXPECT_EQ(stats::Cov_Of(m.Cov, 40, 1, 41, 1), stats::Cov_Of(m.Cov, 41, 1, 40, 1));
 }
 
 // Two identical systems: their cumulative yields correlate fully.
@@ -274,19 +274,20 @@ TEST_F(Cumulative, Two_Systems_Give_Cross_Covariances) {
     EXPECT_EQ(mvd[1], Zoned({" 1", " 1", "ZAcumu", " 100", " 40"}) + support::Text_Of(-4.0f / 3.0f));
     EXPECT_EQ(mvd[7], mvd[0]);
     EXPECT_EQ(mvd[8].substr(0, 2), " 2");
-    const decay::Nuclide_Matrices& one = decay::Cumu_Cov.One;
-    const decay::Nuclide_Matrices& two = decay::Cumu_Cov.Two;
-    ASSERT_EQ(two.Zmin, 40);
-    ASSERT_EQ(two.Zmax, 41);
-    EXPECT_EQ(two.Amin_of(41), 102);
+    const decay::Cumu_Matrices& one = decay::Cumu_Cov.One;
+    const decay::Cumu_Matrices& two = decay::Cumu_Cov.Two;
+    ASSERT_EQ(two.Range_Z.lo, 40);
+    ASSERT_EQ(two.Range_Z.hi, 41);
+    EXPECT_EQ(two.ZA_Range(41, 1), 102);
     for (int64_t Z1 = 40; Z1 <= 41; ++Z1) {
         for (int64_t Z2 = 40; Z2 <= 41; ++Z2) {
-            EXPECT_FLOAT_EQ(two.Cov_at(Z1, 1, Z2, 1), one.Cov_at(Z1, 1, Z2, 1)) << Z1 << " " << Z2;
+            EXPECT_FLOAT_EQ(stats::Cov_Of(two.Cov, Z1, 1, Z2, 1), stats::Cov_Of(one.Cov, Z1, 1, Z2, 1))
+                << Z1 << " " << Z2;
         }
-        EXPECT_FLOAT_EQ(two.Corr_at(Z1, 1, Z1, 1), 1.0f);
+        EXPECT_FLOAT_EQ(stats::Corr_Of(two.Corr, Z1, 1, Z1, 1), 1.0f);
     }
-    EXPECT_LT(two.Corr_at(40, 1, 41, 1), 1.0f);
-    EXPECT_GT(two.Corr_at(40, 1, 41, 1), -1.0f);
+    EXPECT_LT(stats::Corr_Of(two.Corr, 40, 1, 41, 1), 1.0f);
+    EXPECT_GT(stats::Corr_Of(two.Corr, 40, 1, 41, 1), -1.0f);
 }
 
 // The run on external yields keeps to its own counters and leaves the sums, the table of
@@ -309,7 +310,7 @@ TEST_F(Cumulative, The_External_Run_Has_Its_Own_Counters) {
     const std::vector<double> nu_sums(Arr.Nu_delayed_sums.Data(), Arr.Nu_delayed_sums.Data() + 3);
     const std::vector<double> qbeta(Arr.Qbeta.Data(), Arr.Qbeta.Data() + Arr.Qbeta.Size());
     const std::string single = Slurp(decay::Single_MVD_File());
-    const float cov = decay::Cumu_Cov.One.Cov_at(40, 1, 40, 1);
+    const float cov = stats::Cov_Of(decay::Cumu_Cov.One.Cov, 40, 1, 40, 1);
 
     // The external file's yields replace those of the calculation in NZPOST.
     accum::Acc.NZPOST.Fill(0.0);
@@ -332,7 +333,124 @@ TEST_F(Cumulative, The_External_Run_Has_Its_Own_Counters) {
     EXPECT_TRUE(std::equal(qbeta.begin(), qbeta.end(), Arr.Qbeta.Data()));
     EXPECT_EQ(physics::Decay_Data.N_Antinu_List, 0);
     EXPECT_EQ(Slurp(decay::Single_MVD_File()), single);
-    EXPECT_EQ(decay::Cumu_Cov.One.Cov_at(40, 1, 40, 1), cov);
+    EXPECT_EQ(stats::Cov_Of(decay::Cumu_Cov.One.Cov, 40, 1, 40, 1), cov);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zov;
+using zov_test::Lines_Of;
+
+struct Cumulative_Blocks : zov_test::Decay_Scratch {
+    void SetUp() override {
+        Decay_Scratch::SetUp();
+        Use_Masses();
+        Use_Table({"0, 1, 0, 613.9, s, 100, 0, 0, 0, 0, 0"});
+        run::Run.Z_CN = 92;
+        run::Run.A_CN = 236;
+        run::Run.Run_Name = "ZOV_92_236";
+        run::Run.Run_Name_E = "Z92_A236_E1MeV";
+        run::Run.Err_Analysis = true;
+        run::Run.N_Sets = 3;
+        run::Run.I_Set = 3;
+        run::Run.Perturbed_Run = false;
+        // (40, 100) 1, 2, 4; (40, 101) twice that; (42, 100) 5 minus that; Z 41 has none.
+        std::string file = "*AZcumu*\n";
+        const int y[3] = {1, 2, 4};
+        for (int set = 1; set <= 3; ++set) {
+            const std::string s = " " + std::to_string(set);
+            file += s + " 100 40 " + std::to_string(y[set - 1]) + "\n";
+            file += s + " 101 40 " + std::to_string(2 * y[set - 1]) + "\n";
+            file += s + " 100 42 " + std::to_string(5 - y[set - 1]) + "\n";
+        }
+        zov_test::Put(decay::Single_MVD_File(), file);
+    }
+    std::vector<std::string> Nominal() {
+        Open_Results();
+        decay::Decay_Work(144);
+        return Lines_Of(Results());
+    }
+};
+
+// The lines of the block with the given opening tag, closing tag included; empty if none.
+std::vector<std::string> Block_Lines(const std::vector<std::string>& lines, const std::string& tag) {
+    auto begin = std::find(lines.begin(), lines.end(), tag);
+    if (begin == lines.end()) return {};
+    std::string closing = tag;
+    closing.replace(closing.find('<'), 1, "</");
+    auto end = std::find(begin, lines.end(), closing);
+    return std::vector<std::string>(begin, end == lines.end() ? end : end + 1);
+}
+
+TEST_F(Cumulative_Blocks, The_Covariance_Block_Lists_Only_Zs_With_Nuclides) {
+    run::Run.Out_Cov = true;
+    const std::vector<std::string> lines = Nominal();
+    const std::vector<std::string> block = Block_Lines(lines, "      <ZAcumu_covariances>");
+    ASSERT_EQ(block.size(), 18u);
+    EXPECT_EQ(block[1], "--- Covariance matrix of cumulative yields ---");
+    EXPECT_EQ(block[3], "  Key table of Amin and Amax values: (Z,Amin(Z),Amax(Z))");
+    EXPECT_EQ(block[4], " 40  100  101");
+    EXPECT_EQ(block[5], " 42  100  100");
+    EXPECT_EQ(
+        block[7],
+        "  Header for loop structure: (For Z1 = 40 to 42) (For A1 = Amin(Z1) to Amax(Z1)) (For Z2 = 40 to 42)"
+        " (For A2 = Amin(Z2) to Amax(Z2))");
+    // One line per nuclide: its cells with (40, 100), (40, 101) | (42, 100).
+    EXPECT_EQ(block[13], "2.333 4.667 -2.333  ");
+    EXPECT_EQ(block[14], "4.667 9.333 -4.667  ");
+    EXPECT_EQ(block[15], "-2.333 -4.667 2.333  ");
+    EXPECT_EQ(block[17], "      </ZAcumu_covariances>");
+    EXPECT_TRUE(Block_Lines(lines, "      <ZAcumu_correlations>").empty());
+    // The blocks stand between the table and the end of the element.
+    auto yields_end = std::find(lines.begin(), lines.end(), "      </Yields>");
+    auto cumu_end = std::find(lines.begin(), lines.end(), "    </Cumu>");
+    auto block_at = std::find(lines.begin(), lines.end(), "      <ZAcumu_covariances>");
+    EXPECT_LT(yields_end, block_at);
+    EXPECT_LT(block_at, cumu_end);
+}
+
+TEST_F(Cumulative_Blocks, The_Switches_Choose_The_Blocks) {
+    struct Case {
+        bool cov, cor;
+        int64_t member;
+        std::vector<std::string> tags;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 1, {}},
+        {false, true, 1, {"      <ZAcumu_correlations>"}},
+        {true, true, 1, {"      <ZAcumu_covariances>", "      <ZAcumu_correlations>"}},
+        {true,
+         true,
+         2,
+         {"      <ZAcumu_covariances>", "      <ZAcumu_correlations>", "      <ZAcumu_covariances_2_systems>",
+          "      <ZAcumu_correlations_2_systems>"}},
+    };
+    for (const Case& c : cases) {
+        run::Run.Out_Cov = c.cov;
+        run::Run.Out_Cor = c.cor;
+        run::Run.Two_Systems = c.member == 2;
+        run::Run.I_Sys_Pair = c.member;
+        std::vector<std::string> tags;
+        for (const std::string& line : Nominal()) {
+            if (line.rfind("      <ZAcumu_", 0) == 0) tags.push_back(line);
+        }
+        EXPECT_EQ(tags, c.tags) << c.cov << c.cor << c.member;
+    }
+    // A pair of identical members: the second one reads both members' deviations.
+    std::filesystem::remove(decay::Pair_MVD_File());
+    run::Run.Two_Systems = true;
+    run::Run.I_Sys_Pair = 1;
+    Nominal();
+    run::Run.I_Sys_Pair = 2;
+    const std::vector<std::string> lines = Nominal();
+    const std::vector<std::string> corr2 = Block_Lines(lines, "      <ZAcumu_correlations_2_systems>");
+    ASSERT_EQ(corr2.size(), 18u);
+    EXPECT_EQ(corr2[1],
+              "--- Correlation matrix of the nuclide cumulative yields for the two fissioning systems ---");
+    EXPECT_EQ(corr2[13], "1 1 -1  ");
+    EXPECT_EQ(corr2[15], "-1 -1 1  ");
 }
 
 }  // namespace
