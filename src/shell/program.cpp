@@ -9,10 +9,12 @@
 #include "analyzers/analyzer_dumps.h"
 #include "analyzers/analyzer_table.h"
 #include "compare/chi_section.h"
+#include "decay/decay_work.h"
 #include "entrance/entrance_channel.h"
 #include "entrance/entrance_state.h"
 #include "entrance/multi_chance.h"
 #include "events/calculation.h"
+#include "events/setup_state.h"
 #include "params/param_files.h"
 #include "params/parameters.h"
 #include "params/perturbation.h"
@@ -145,7 +147,9 @@ void Parameter_Set_Loop() {
         //  5. sums over perturbed sets / spreads, covariances and correlations;
         stats::Uncertainty_Statistics();
         //  6. the XML document of the calculation;
-        //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files;
+        //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files (the table of
+        //     cumulative yields ends at the neutron number at fission of the last bin set up);
+        decay::Decay_Work(events::Setup.N_fis);
         //  8. the chi-square section (nominal calculation outside fit mode);
         compare::Write_Chi_Square_Section();
         //  9. comments, closing elements, external yields;
