@@ -6,11 +6,11 @@
 #include "accum/yield_steps.h"
 #include "analyzers/analyzer_arrays.h"
 #include "decay/cumulative.h"
-#include "decay/decay_lines.h"
 #include "decay/decay_table.h"
 #include "physics/decay_data.h"
 #include "run/run_state.h"
 #include "support/line_writer.h"
+#include "xml/result_lines.h"
 
 namespace zov::decay {
 
@@ -62,7 +62,7 @@ void Emitter_Line(float neutrons, int64_t Z, int64_t A, const char* label) {
     line.Zone() << Z;
     line.Zone() << A;
     line.Zone() << label;
-    Out(line);
+    xml::Put(line);
 }
 
 // Alpha decay and isomeric transitions of state k (on the side of stability the pass treats).
@@ -175,38 +175,38 @@ void Write_Head() {
           "--- Delayed-neutron emitters ---", "--------------------------------", " ",
           " Pn            Z             A             decay", " ",
           "(Pn is the average number of delayed neutrons per fission from the listed decay.)", " "}) {
-        Out(text);
+        xml::Put(text);
     }
 }
 
 void Write_Multiplicities(const Counters& c) {
-    Out("    </dn_emitters>");
-    Out("    <nu_delayed>");
-    Out(" ");
+    xml::Put("    </dn_emitters>");
+    xml::Put("    <nu_delayed>");
+    xml::Put(" ");
     const bool spread = !Decay.External_Pass && run::Run.Err_Analysis && !run::Run.Perturbed_Run;
     support::Line nu("Multiplicity of delayed neutrons per fission: ");
     nu << 0.01f * c.Nu;
     if (spread) {
         auto& s = Arr.Nu_delayed_sums;
         nu << " +-" << 0.01f * static_cast<float>(s(0));
-        Out(nu);
-        Out("(The given uncertainty does not include uncertainties of decay data.)");
+        xml::Put(nu);
+        xml::Put("(The given uncertainty does not include uncertainties of decay data.)");
         s(0) = s(1) = s(2) = 0.0;
     } else {
-        Out(nu);
+        xml::Put(nu);
     }
     for (const char* text :
          {" ", "    </nu_delayed>", "    <anti_neutrinos>", "------------------------------------",
           "--- Production of anti-neutrinos ---", "------------------------------------", " "}) {
-        Out(text);
+        xml::Put(text);
     }
-    Out(support::Line("Multiplicity of anti-neutrinos: ") << 0.01f * c.Antinu << " per fission");
-    Out(" ");
-    Out(" Z  A   N       Number          Q value       Decay");
-    Out(" ");
-    for (int64_t i = 1; i <= physics::Decay_Data.N_Antinu_List; ++i) Out(Arr.Antinu_List(i));
+    xml::Put(support::Line("Multiplicity of anti-neutrinos: ") << 0.01f * c.Antinu << " per fission");
+    xml::Put(" ");
+    xml::Put(" Z  A   N       Number          Q value       Decay");
+    xml::Put(" ");
+    for (int64_t i = 1; i <= physics::Decay_Data.N_Antinu_List; ++i) xml::Put(Arr.Antinu_List(i));
     physics::Clear_Antinu_List();
-    Out("    </anti_neutrinos>");
+    xml::Put("    </anti_neutrinos>");
 }
 
 }  // namespace

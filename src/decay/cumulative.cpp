@@ -7,12 +7,12 @@
 #include "accum/yield_steps.h"
 #include "analyzers/analyzer_arrays.h"
 #include "decay/cumu_covariance.h"
-#include "decay/decay_lines.h"
 #include "decay/decay_table.h"
 #include "platform/files.h"
 #include "run/run_state.h"
 #include "support/line_writer.h"
 #include "xml/matrix_blocks.h"
+#include "xml/result_lines.h"
 
 namespace zov::decay {
 
@@ -81,12 +81,12 @@ void For_Table_Rows(int64_t N_fis, New_A new_A, Row row) {
 void Write_Yields_Table(int64_t N_fis) {
     for (const char* text : {"    <Cumu>", "      <Yields>", "-------------------------",
                              "--- Cumulative yields ---", "-------------------------", " "}) {
-        Out(text);
+        xml::Put(text);
     }
-    Out(support::Line("Isomers are taken from ") << "NUBASE-2020"
-                                                 << ".");
-    Out("(See definition of isomer numbers in the corresponding");
-    Out(" file Nucpropxxx.)");
+    xml::Put(support::Line("Isomers are taken from ") << "NUBASE-2020"
+                                                      << ".");
+    xml::Put("(See definition of isomer numbers in the corresponding");
+    xml::Put(" file Nucpropxxx.)");
     const bool spread = Nominal_Of_Uncertainty_Run();
     support::Line head(" A");
     head.Zone() << " Z";
@@ -97,9 +97,9 @@ void Write_Yields_Table(int64_t N_fis) {
         head << " Uncertainty (+-)";
         head.Zone();
     }
-    Out(head);
+    xml::Put(head);
     For_Table_Rows(
-        N_fis, [](int64_t) { Out(" "); },
+        N_fis, [](int64_t) { xml::Put(" "); },
         [&](int64_t A, int64_t Z, int64_t I, int64_t N, float y) {
             support::Line row;
             row << A;
@@ -111,10 +111,10 @@ void Write_Yields_Table(int64_t N_fis) {
                 row << Row_Uncertainty(N, Z, I, y);
                 row.Zone();
             }
-            Out(row);
+            xml::Put(row);
         });
-    Out(" ");
-    Out("      </Yields>");
+    xml::Put(" ");
+    xml::Put("      </Yields>");
 }
 
 void Append_Nuclide_Section() {
@@ -263,8 +263,8 @@ void Publish_Cumulative_Yields(int64_t N_fis) {
         Evaluate_Matrices();
         Write_Matrices();
     }
-    Out("    </Cumu>");
-    Out("  </Delayed> ");
+    xml::Put("    </Cumu>");
+    xml::Put("  </Delayed> ");
     if (Perturbed_Of_Uncertainty_Run()) Append_State_Section(N_fis);
 }
 

@@ -144,7 +144,8 @@ void Load_Decay_Data() {
         Arr.BranchData.Fill(BranchData_Rec{});
     }
     if (Arr.N_stab.Dims() != 1 || Arr.N_stab.UBound() < N_A_ref) Arr.N_stab.Redim({0, N_A_ref});
-    if (Arr.Nu_delayed_sums.Dims() != 1 || Arr.Nu_delayed_sums.UBound() < 2) Arr.Nu_delayed_sums.Redim({0, 2});
+    if (Arr.Nu_delayed_sums.Dims() != 1 || Arr.Nu_delayed_sums.UBound() < 2)
+        Arr.Nu_delayed_sums.Redim({0, 2});
     Read_Branching_Table();
     Read_A_ref();
     physics::Index_Branch_Table();

@@ -75,9 +75,9 @@ TEST_F(Chains, Delayed_Neutron_Emitters_Write_Their_Lines) {
     decay::Load_Decay_Data();
     Pop(35, 90, 0) = 2.0f;
     Pop(35, 91, 0) = 2.0f;
-    Open_Results();
+    Open();
     decay::Cumulate();
-    const std::vector<std::string> lines = Lines_Of(Results());
+    const std::vector<std::string> lines = Lines_Of(Text());
     // Br-91 (N - Z = 21) comes before Br-90.
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[10], " 0.02          35            91           ground state - beta_2n");
@@ -104,9 +104,9 @@ TEST_F(Chains, Lines_Of_A_Nominal_Calculation) {
     // The second-isomer fractions are never given by the table; here one is set.
     Arr.BranchData(1).Branch_mm.Beta_minus = 0.5f;
     for (int64_t state : {0, 2, 3}) Pop(35, 92, state) = 1.0f;
-    Open_Results();
+    Open();
     decay::Cumulate();
-    const std::vector<std::string> lines = Lines_Of(Results());
+    const std::vector<std::string> lines = Lines_Of(Text());
 
     const std::vector<std::string> head = {
         "  <Delayed>",
@@ -184,9 +184,9 @@ TEST_F(Chains, A_Perturbed_Calculation_Has_Multiplicities_Only) {
     run::Run.Perturbed_Run = true;
     run::Run.N_Sets = 3;
     Pop(40, 100, 0) = 2.0f;
-    Open_Results();
+    Open();
     decay::Cumulate();
-    const std::vector<std::string> lines = Lines_Of(Results());
+    const std::vector<std::string> lines = Lines_Of(Text());
     EXPECT_EQ(lines[lines.size() - 2], " ");
     EXPECT_EQ(lines[lines.size() - 3], " Z  A   N       Number          Q value       Decay");
     EXPECT_THAT(lines, ::testing::Contains("Multiplicity of anti-neutrinos:  0.02 per fission"));
@@ -207,7 +207,7 @@ TEST_F(Chains, States_Without_Records_And_Long_Lived_Records) {
     Pop(50, 125, 0) = 4.0f;  // beyond Sn-120: beta minus while Q > 0
     Pop(50, 105, 0) = 5.0f;  // below Sn-120 without record: beta plus
     Pop(50, 108, 3) = 6.0f;  // a proton-rich state 3: the beta-plus pass leaves it
-    Open_Results();
+    Open();
     decay::Cumulate();
     EXPECT_EQ(Pop(40, 100, 0), 4.0f);
     EXPECT_EQ(Pop(41, 100, 0), 4.0f);
@@ -229,7 +229,7 @@ TEST_F(Chains, States_Without_Records_And_Long_Lived_Records) {
     }
     // Counted: Zr-100 (4), Sn-125 and Sb-125 (4 each); no line for the decays beyond the table.
     EXPECT_EQ(decay::Decay.N_Antinu, 12.0f);
-    const std::vector<std::string> lines = Lines_Of(Results());
+    const std::vector<std::string> lines = Lines_Of(Text());
     EXPECT_EQ(lines[lines.size() - 2], Antinu_Text(40, 100, 4.0f, "gs, beta"));
     EXPECT_EQ(lines[lines.size() - 3], " ");
 }
@@ -245,9 +245,9 @@ TEST_F(Chains, The_Delayed_Neutron_Spread_Comes_From_The_Point_Itself) {
     auto calculation = [&](double yield) {
         analyzers::Reset_Calculation_Arrays();
         accum::Add_NZPOST(55, 35, yield);
-        Open_Results();
+        Open();
         decay::Decay_Work(144);
-        return Results();
+        return Text();
     };
     for (int point = 1; point <= 2; ++point) {
         analyzers::Clear_Energy_Point_Sums();
@@ -289,10 +289,10 @@ TEST_F(Chains, One_Perturbed_Set_Gives_A_Spread_Of_Zero) {
         run::Run.Perturbed_Run = set == 0;
         analyzers::Reset_Calculation_Arrays();
         accum::Add_NZPOST(55, 35, 2.0);
-        Open_Results();
+        Open();
         decay::Decay_Work(144);
     }
-    const std::string nominal = Results();
+    const std::string nominal = Text();
     EXPECT_THAT(nominal, HasSubstr("Multiplicity of delayed neutrons per fission:  0.01 +- 0\n"));
     EXPECT_THAT(nominal, Not(HasSubstr("nan")));
     EXPECT_THAT(nominal, Not(HasSubstr("inf")));

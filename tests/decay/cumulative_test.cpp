@@ -16,6 +16,7 @@
 #include "decay/decay_work.h"
 #include "decay_fixture.h"
 #include "support/line_writer.h"
+#include "xml/matrix_blocks.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ struct Cumulative : zov_test::Decay_Scratch {
     }
     // Loads the table, puts the populations and runs the chains and the publication.
     std::string Calculation(float scale, int64_t N_fis = 144) {
-        Open_Results();
+        Open();
         decay::Load_Decay_Data();
         Pop(40, 100, 0) = 1.0f * scale;
         Pop(41, 100, 0) = 2.0f * scale;
@@ -65,7 +66,7 @@ struct Cumulative : zov_test::Decay_Scratch {
         Pop(41, 101, 3) = 0.125f * scale;
         decay::Cumulate();
         decay::Publish_Cumulative_Yields(N_fis);
-        return Results();
+        return Text();
     }
 };
 
@@ -175,7 +176,7 @@ TEST_F(Cumulative, The_Covariance_Step_Reads_The_Sections_Of_All_Sets) {
         file += "*\n*AZIcumu*\n 1 2 3 4 5\n*\n*AZcumu*\n";
     }
     file += " 7 100 40 1\n";  // a set that does not exist
-    zov_test::Put(decay::Single_MVD_File(), file);
+    zov_test::Write_File(decay::Single_MVD_File(), file);
     run::Run.N_Sets = 3;
     std::vector<stats::Nuclide_yield_sample> rows = decay::Read_Cumu_Rows(decay::Single_MVD_File(), 3);
     EXPECT_EQ(rows.size(), 8u);
@@ -221,18 +222,18 @@ TEST_F(Cumulative, Perturbed_Sets_Feed_The_Nominal_Calculation) {
         analyzers::Reset_Calculation_Arrays();
         accum::Add_NZPOST(60, 40, scale[set]);
         accum::Add_NZPOST(59, 41, 1.0);
-        Open_Results();
+        Open();
         decay::Decay_Work(144);
-        Results();
+        Text();
     }
     run::Run.I_Set = 3;
     run::Run.Perturbed_Run = false;
     analyzers::Reset_Calculation_Arrays();
     accum::Add_NZPOST(60, 40, 2.0);
     accum::Add_NZPOST(59, 41, 1.0);
-    Open_Results();
+    Open();
     decay::Decay_Work(144);
-    const std::vector<std::string> lines = Cumu_Lines(Results());
+    const std::vector<std::string> lines = Cumu_Lines(Text());
     // Zr-100: 1, 2, 4 -> sd 1.527525; Nb-100: 2, 3, 5 -> the same spread.
     const float sd = static_cast<float>(std::sqrt(7.0 / 3.0));
     EXPECT_EQ(lines[11], Zoned({" 100", " 40", " 0", " 2", " " + support::Text_Of(sd)}));
@@ -255,7 +256,7 @@ TEST_F(Cumulative, Two_Systems_Give_Cross_Covariances) {
         file += " " + std::to_string(set) + " 100 40 " + support::Text_Of(y[set - 1][0]) + "\n";
         file += " " + std::to_string(set) + " 102 41 " + support::Text_Of(y[set - 1][1]) + "\n";
     }
-    zov_test::Put(decay::Single_MVD_File(), file);
+    zov_test::Write_File(decay::Single_MVD_File(), file);
     run::Run.Err_Analysis = true;
     run::Run.Out_Cov = run::Run.Out_Cor = true;
     run::Run.N_Sets = 3;
@@ -264,9 +265,9 @@ TEST_F(Cumulative, Two_Systems_Give_Cross_Covariances) {
     run::Run.Two_Systems = true;
     for (int64_t member = 1; member <= 2; ++member) {
         run::Run.I_Sys_Pair = member;
-        Open_Results();
+        Open();
         decay::Decay_Work(144);
-        Results();
+        Text();
     }
     const std::vector<std::string> mvd = Lines_Of(Slurp(decay::Pair_MVD_File()));
     ASSERT_EQ(mvd.size(), 14u);
@@ -297,12 +298,12 @@ TEST_F(Cumulative, The_External_Run_Has_Its_Own_Counters) {
     run::Run.N_Sets = 2;
     run::Run.I_Set = 2;
     run::Run.Perturbed_Run = false;
-    zov_test::Put(decay::Single_MVD_File(), "*AZcumu*\n 1 100 40 1\n 2 100 40 2\n");
+    zov_test::Write_File(decay::Single_MVD_File(), "*AZcumu*\n 1 100 40 1\n 2 100 40 2\n");
     analyzers::Reset_Calculation_Arrays();
     accum::Add_NZPOST(60, 40, 2.0);
-    Open_Results();
+    Open();
     decay::Decay_Work(144);
-    Results();
+    Text();
     const float nu = decay::Decay.Nu_delayed, antinu = decay::Decay.N_Antinu;
     EXPECT_EQ(antinu, 2.0f);
     const std::vector<double> sums(Arr.Ycumu_NZI_sums.Data(),
@@ -315,9 +316,9 @@ TEST_F(Cumulative, The_External_Run_Has_Its_Own_Counters) {
     // The external file's yields replace those of the calculation in NZPOST.
     accum::Acc.NZPOST.Fill(0.0);
     accum::Add_NZPOST(60, 40, 5.0);
-    Open_Results();
+    Open();
     decay::External_Decay_Work(144);
-    const std::string text = Results();
+    const std::string text = Text();
     EXPECT_FALSE(decay::Decay.External_Pass);
     EXPECT_EQ(decay::Decay.N_Antinu_Ext, 5.0f);
     EXPECT_EQ(decay::Decay.N_Antinu, antinu);
@@ -365,29 +366,26 @@ struct Cumulative_Blocks : zov_test::Decay_Scratch {
             file += s + " 101 40 " + std::to_string(2 * y[set - 1]) + "\n";
             file += s + " 100 42 " + std::to_string(5 - y[set - 1]) + "\n";
         }
-        zov_test::Put(decay::Single_MVD_File(), file);
+        zov_test::Write_File(decay::Single_MVD_File(), file);
     }
-    std::vector<std::string> Nominal() {
-        Open_Results();
+    // The text of a nominal calculation's results file.
+    std::string Nominal() {
+        Open();
         decay::Decay_Work(144);
-        return Lines_Of(Results());
+        return Text();
     }
 };
 
 // The lines of the block with the given opening tag, closing tag included; empty if none.
-std::vector<std::string> Block_Lines(const std::vector<std::string>& lines, const std::string& tag) {
-    auto begin = std::find(lines.begin(), lines.end(), tag);
-    if (begin == lines.end()) return {};
-    std::string closing = tag;
-    closing.replace(closing.find('<'), 1, "</");
-    auto end = std::find(begin, lines.end(), closing);
-    return std::vector<std::string>(begin, end == lines.end() ? end : end + 1);
+std::vector<std::string> Block_Lines(const std::string& text, const std::string& tag) {
+    return zov_test::Section(text, tag, zov::xml::Closing_Tag(tag));
 }
 
 TEST_F(Cumulative_Blocks, The_Covariance_Block_Lists_Only_Zs_With_Nuclides) {
     run::Run.Out_Cov = true;
-    const std::vector<std::string> lines = Nominal();
-    const std::vector<std::string> block = Block_Lines(lines, "      <ZAcumu_covariances>");
+    const std::string text = Nominal();
+    const std::vector<std::string> lines = Lines_Of(text);
+    const std::vector<std::string> block = Block_Lines(text, "      <ZAcumu_covariances>");
     ASSERT_EQ(block.size(), 18u);
     EXPECT_EQ(block[1], "--- Covariance matrix of cumulative yields ---");
     EXPECT_EQ(block[3], "  Key table of Amin and Amax values: (Z,Amin(Z),Amax(Z))");
@@ -402,7 +400,7 @@ TEST_F(Cumulative_Blocks, The_Covariance_Block_Lists_Only_Zs_With_Nuclides) {
     EXPECT_EQ(block[14], "4.667 9.333 -4.667  ");
     EXPECT_EQ(block[15], "-2.333 -4.667 2.333  ");
     EXPECT_EQ(block[17], "      </ZAcumu_covariances>");
-    EXPECT_TRUE(Block_Lines(lines, "      <ZAcumu_correlations>").empty());
+    EXPECT_TRUE(Block_Lines(text, "      <ZAcumu_correlations>").empty());
     // The blocks stand between the table and the end of the element.
     auto yields_end = std::find(lines.begin(), lines.end(), "      </Yields>");
     auto cumu_end = std::find(lines.begin(), lines.end(), "    </Cumu>");
@@ -433,7 +431,7 @@ TEST_F(Cumulative_Blocks, The_Switches_Choose_The_Blocks) {
         run::Run.Two_Systems = c.member == 2;
         run::Run.I_Sys_Pair = c.member;
         std::vector<std::string> tags;
-        for (const std::string& line : Nominal()) {
+        for (const std::string& line : Lines_Of(Nominal())) {
             if (line.rfind("      <ZAcumu_", 0) == 0) tags.push_back(line);
         }
         EXPECT_EQ(tags, c.tags) << c.cov << c.cor << c.member;
@@ -444,8 +442,7 @@ TEST_F(Cumulative_Blocks, The_Switches_Choose_The_Blocks) {
     run::Run.I_Sys_Pair = 1;
     Nominal();
     run::Run.I_Sys_Pair = 2;
-    const std::vector<std::string> lines = Nominal();
-    const std::vector<std::string> corr2 = Block_Lines(lines, "      <ZAcumu_correlations_2_systems>");
+    const std::vector<std::string> corr2 = Block_Lines(Nominal(), "      <ZAcumu_correlations_2_systems>");
     ASSERT_EQ(corr2.size(), 18u);
     EXPECT_EQ(corr2[1],
               "--- Correlation matrix of the nuclide cumulative yields for the two fissioning systems ---");

@@ -1,20 +1,17 @@
-// Test fixture of the decay work: a fresh scratch folder (the analyzer declaration makes
-// "ENDF" there, the per-set files go to "tmp"), the scripted console, the arrays of a new
-// cycle, and fresh run, decay and table state. Decay tables of a test are given as row
-// texts; the reference mass numbers come with them from the built-in file.
+// Test fixture of the decay work: the scratch working folder, scripted console and run state
+// of the results-file tests (no results file open until a test opens one), the arrays of a new
+// cycle (the analyzer declaration makes "ENDF" there), and fresh decay and table state. Decay
+// tables of a test are given as row texts; the reference mass numbers come with them from the
+// built-in file.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "../xml/results_fixture.h"
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
 #include "analyzers/analyzer_table.h"
@@ -31,58 +28,28 @@
 
 namespace zov_test {
 
-inline std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void Put(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// The lines of a text (LF line ends).
-inline std::vector<std::string> Lines_Of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-struct Decay_Scratch : ::testing::Test {
-    std::filesystem::path home;
-    std::filesystem::path dir;
+struct Decay_Scratch : Results_Fixture {
     std::string table_text;
     std::unique_ptr<zov::support::Table_Chain> chain;
 
     void SetUp() override {
-        home = std::filesystem::current_path();
-        char tmpl[] = "/tmp/zov_decay_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        std::filesystem::current_path(dir);
-        std::filesystem::create_directory("tmp");
-        zov::platform::Console_Use_Script({});
-        zov::run::Run = zov::run::Run_State{};
+        Results_Fixture::SetUp();
+        zov::platform::File_Close(zov::run::Run.Fnum_Out);
+        zov::run::Run.Fnum_Out = 0;
         zov::analyzers::Declare_Analyzers();
         zov::platform::Console_Use_Script({});  // without the message of the new ENDF folder
     }
     void TearDown() override {
         zov::support::Data_Reader = zov::support::Table_Reader{};
-        zov::platform::File_Close_All();
-        zov::platform::Console_Use_Real();
         zov::analyzers::Table = zov::analyzers::Analyzer_Table{};
         zov::analyzers::Arr = zov::analyzers::Analyzer_Arrays{};
         zov::accum::Acc = zov::accum::Accumulators{};
         zov::params::Tables = zov::params::Nuclear_Tables{};
-        zov::run::Run = zov::run::Run_State{};
         zov::decay::Decay = zov::decay::Decay_State{};
         zov::decay::Cumu_Cov = zov::decay::Cumu_Covariance_State{};
         zov::physics::Decay_Data = zov::physics::Decay_Data_State{};
-        std::filesystem::current_path(home);
-        std::filesystem::remove_all(dir);
+        Results_Fixture::TearDown();
+        zov::run::Run = zov::run::Run_State{};
     }
 
     // A decay table of the given rows, closed by the row Z 88, A 234 and the end mark unless
@@ -101,18 +68,6 @@ struct Decay_Scratch : ::testing::Test {
         zov::params::Create_Mass_Grids();
         zov::params::Load_Mass_Tables();
     }
-
-    // A results file open under run::Run.Fnum_Out; Results() closes it and gives its text.
-    void Open_Results() {
-        zov::run::Run.Fnum_Out = zov::platform::File_Free_Number();
-        zov::platform::File_Open(zov::run::Run.Fnum_Out, "results.dat", zov::platform::File_Mode::Write);
-    }
-    std::string Results() {
-        zov::platform::File_Close(zov::run::Run.Fnum_Out);
-        return Slurp("results.dat");
-    }
-
-    static std::string Console() { return zov::platform::Console_Captured(); }
 
     // Runs f and returns the console text when it stops the program with exit status 1.
     template <class F>
