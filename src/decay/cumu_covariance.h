@@ -5,13 +5,10 @@
 // file tmp/<energy-point name>_Single.mvd; between two systems the "ZAcumu" deviation lines
 // of tmp/<run name>.mvd. The Z range runs from the smallest to the largest Z of the rows
 // (1000 to 0 without rows); a nuclide (Z, A) sits at position j = A - Amin(Z) + 1 of its Z,
-// the key table [Z, 1] = Amin(Z), [Z, 2] = Amax(Z) (1000 and 0 for a Z without rows). A
-// covariance exists only for two yields met in every perturbed set (else 0): the sum over the
-// sets of the products of their deviations from the means, divided by N_Sets - 1, summed into
-// the cell of the smaller nuclide first and mirrored, so the matrix is symmetric. A
-// correlation divides the covariance by the two standard deviations sqrt(Cov(x, x)) of the
-// same deviations and stays within [-1, 1]; it is 0 where one of them is 0. With one
-// perturbed set every covariance is 0.
+// the key table [Z, 1] = Amin(Z), [Z, 2] = Amax(Z) (1000 and 0 for a Z without rows). The
+// matrices are those of the covariance method of the nuclide yields (stats/covariances.h):
+// a covariance only for two yields met in every perturbed set, symmetric, correlations over
+// sqrt(Cov(x, x)) within [-1, 1], all 0 with one perturbed set.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +39,7 @@ inline Cumu_Covariance_State Cumu_Cov;
 
 // The "*AZcumu*" rows of all sections of the per-set file: set number, A, Z, yield. A row
 // with fewer than four fields, a set outside 1..n_sets, Z outside 0..150, A outside 0..350 or
-// a yield that is no finite number is left out, with one "<W>" line per file. A missing file
+// a yield that is no finite number is skipped, with one "<W>" line per file. A missing file
 // gives no rows.
 std::vector<stats::Nuclide_yield_sample> Read_Cumu_Rows(const std::string& path, int64_t n_sets);
 
@@ -51,16 +48,14 @@ std::vector<stats::Nuclide_yield_sample> Read_Cumu_Rows(const std::string& path,
 void Evaluate_Cumu_Covariances(const std::vector<stats::Nuclide_yield_sample>& rows, int64_t n_sets,
                                Cumu_Matrices& m, std::vector<float>& deviations);
 
-// Appends the heading line and one "ZAcumu" line per row (system number, set, name, A, Z,
+// Appends the heading line and one "ZAcumu" line per row (pair member, set, name, A, Z,
 // deviation, in 14-column zones) to the deviations file of a pair.
-void Append_Cumu_Deviations(const std::string& path, int64_t system,
-                            const std::vector<stats::Nuclide_yield_sample>& rows,
+void Append_Cumu_Deviations(const std::string& path, const std::vector<stats::Nuclide_yield_sample>& rows,
                             const std::vector<float>& deviations);
 
 // The matrices between the two systems from the "ZAcumu" lines of the deviations file, Z
-// range from their Z. Lines with too few fields, a system outside 1..2, a set outside
-// 1..n_sets, Z outside 0..150, A outside 0..350 or a deviation that is no finite number are
-// left out, with one "<W>" line per file. A deviation of exactly 0 counts as absent.
+// range from their Z (the file is read as stats::Read_Deviation_File reads it). A deviation
+// of exactly 0 counts as absent.
 void Correlate_Cumu_Two_Systems(const std::string& path, int64_t n_sets, Cumu_Matrices& m);
 
 }  // namespace zov::decay

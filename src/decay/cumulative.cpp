@@ -173,7 +173,7 @@ void Evaluate_Matrices() {
     std::vector<float> deviations;
     Evaluate_Cumu_Covariances(rows, Run.N_Sets, cc.One, deviations);
     if (Run.Two_Systems) {
-        Append_Cumu_Deviations(Pair_MVD_File(), Run.I_Sys_Pair, rows, deviations);
+        Append_Cumu_Deviations(Pair_MVD_File(), rows, deviations);
         if (Run.I_Sys_Pair == 2) Correlate_Cumu_Two_Systems(Pair_MVD_File(), Run.N_Sets, cc.Two);
     }
 }

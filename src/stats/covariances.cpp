@@ -225,8 +225,7 @@ std::vector<const Deviation_line*> Lines_Of(std::span<const Deviation_line> line
 
 // ---------------------------------------------------------------- the deviation file
 
-const char* const Deviation_Heading =
-    "* System Nr.   Parameterset  Observable     Number (1. 2. dim)        Deviation";
+}  // namespace
 
 void Write_Deviation(int64_t fnum, int64_t set, const std::string& observable, int64_t first, int64_t second,
                      float deviation) {
@@ -239,8 +238,6 @@ void Write_Deviation(int64_t fnum, int64_t set, const std::string& observable, i
     l.Zone() << deviation;
     platform::File_Line(fnum, l.str());
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- per-set file
 

@@ -77,6 +77,15 @@ struct Deviation_line {
     float Deviation = 0;
 };
 
+// The heading line of every observable in the deviation file of a pair.
+inline constexpr const char* Deviation_Heading =
+    "* System Nr.   Parameterset  Observable     Number (1. 2. dim)        Deviation";
+
+// One sample's line of the deviation file open under fnum: the pair member I_Sys_Pair, the
+// set, the observable, its first and second number and the deviation, in 14-column zones.
+void Write_Deviation(int64_t fnum, int64_t set, const std::string& observable, int64_t first, int64_t second,
+                     float deviation);
+
 // Reads the data lines of a deviation file (a missing file gives none).
 std::vector<Deviation_line> Read_Deviation_File(const std::string& path, int64_t n_sets);
 

@@ -182,7 +182,7 @@ TEST_F(Cumulative, The_Covariance_Step_Reads_The_Sections_Of_All_Sets) {
     EXPECT_EQ(rows.size(), 8u);
     EXPECT_EQ(
         Console(),
-        "<W> Lines with missing or out-of-range numbers in tmp/Z92_A236_E1MeV_Single.mvd are left out.\n");
+        "<W> Lines of file tmp/Z92_A236_E1MeV_Single.mvd with missing or out-of-range numbers are skipped.\n");
 
     decay::Cumu_Matrices m;
     std::vector<float> dev;
