@@ -176,9 +176,12 @@ TEST_F(In_Temp_Folder, Without_Display_The_Run_Ends_After_The_Nominal_Calculatio
     EXPECT_EQ(count(par, "* This file provides the values of the disturbed parameters\n"), 1u);
     EXPECT_EQ(count(par, "* Perturbed parameter set #"), 10u);
     EXPECT_EQ(count(par, "* Perturbed parameter set #10\n"), 1u);
+    // Each set's group and the section of its cumulative yields name the set.
     const std::string single = Read_File("tmp/Z92_A236_sf_E0MeV_Single.mvd");
-    EXPECT_EQ(count(single, "* Perturbed parameter set #"), 10u);
+    EXPECT_EQ(count(single, "* Perturbed parameter set #"), 20u);
     EXPECT_EQ(count(single, "*AZ*\n"), 10u);
+    EXPECT_EQ(count(single, "*AZcumu*\n"), 10u);
+    EXPECT_EQ(count(single, "*AZIcumu*\n"), 10u);
 }
 
 TEST_F(In_Temp_Folder, A_Pair_Ends_After_Its_Second_Member) {
