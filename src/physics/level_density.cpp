@@ -67,10 +67,12 @@ double Rho_FG(int64_t Z, int64_t A, int64_t f_shell, int64_t f_pair, float E, fl
     const double Um = double(Etrans) - double(Econd) + pairing;
     // Match the back shift so that the Fermi gas equals the constant-temperature density at Etrans.
     const double rho_m = Rho_CT(Z, A, f_shell, f_pair, Etrans, Tscale, Econd, Etrans, x);
-    const double c = support::Log_D(0.5 * rho_m * support::Pow_D(Um, 1.25) * support::Pow_D(ax, 0.25) / 1.7722866585290316);
+    const double c = support::Log_D(0.5 * rho_m * support::Pow_D(Um, 1.25) * support::Pow_D(ax, 0.25) /
+                                    1.7722866585290316);
     const double Dm = Um - (c / 2.0) * (c / 2.0) / ax;
     const double gamma = Shell_Damping;
-    const double D_E = Dm * (1.0 - support::Exp_D(-gamma * double(E))) / (1.0 - support::Exp_D(-gamma * double(Etrans)));
+    const double D_E =
+        Dm * (1.0 - support::Exp_D(-gamma * double(E))) / (1.0 - support::Exp_D(-gamma * double(Etrans)));
     const double arg = (U - D_E) * ax;
     const double root = arg > 0.0 ? std::sqrt(arg) : 0.0;  // a negative energy has no Fermi-gas term
     return Single_Where_Finite(3.544573317058063 / (support::Pow_D(ax, 0.25) * support::Pow_D(U, 1.25)) *
@@ -86,14 +88,27 @@ double Rho_Composite(int64_t Z, int64_t A, int64_t f_shell, int64_t f_pair, floa
 namespace {
 
 // ln of the Fermi-gas density exp(2 sqrt(a u)) / u^1.25, in double.
-double Ln_Rho_Fermi(float a, float u) {
+double Ln_Rho_Fermi_D(float a, float u) {
     const double ud = u;
     return support::Log_D(support::Exp_D(2.0 * std::sqrt(double(a) * ud)) / support::Pow_D(ud, 1.25));
 }
 
-// 0.1 over the change of ln rho between u and u_plus (the energies 0.1 MeV apart).
+// The Fermi-gas density exp(2 sqrt(a u)) / u^1.25 in single precision (infinite beyond the
+// single range).
+float Rho_Fermi_S(float a, float u) {
+    return std::exp(2.0f * std::sqrt(a * u)) / std::pow(u, 1.25f);
+}
+
+// 0.1 over the change of ln rho between u and u_plus (the energies 0.1 MeV apart), in single
+// precision. Where the density of u_plus overflows a single (2 sqrt(a u) above about 88.7,
+// excitation energies above about 90 MeV in the actinides) the difference would be inf - inf
+// or 0.1 / inf and the larger-of rule would fall back to the constant-temperature value, far
+// below the Fermi-gas temperature: there the logarithms are taken in double.
 float T_Fermi_Step(float a, float u, float u_plus) {
-    return float(0.1 / (Ln_Rho_Fermi(a, u_plus) - Ln_Rho_Fermi(a, u)));
+    const float rho = Rho_Fermi_S(a, u);
+    const float rho_plus = Rho_Fermi_S(a, u_plus);
+    if (std::isfinite(rho_plus) && std::isfinite(rho)) return 0.1f / (std::log(rho_plus) - std::log(rho));
+    return float(0.1 / (Ln_Rho_Fermi_D(a, u_plus) - Ln_Rho_Fermi_D(a, u)));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ double Rho_Composite(int64_t Z, int64_t A, int64_t f_shell, int64_t f_pair, floa
 // logarithmic derivative of a Fermi-gas density over 0.1 MeV (0 when the effective energy is
 // 0.5 MeV or less). T_Nucleus takes the shell correction and the pairing energy from the tables
 // of the nucleus (Z, A rounded half to even), T_Nucleus_Given takes them as dU and P.
-// The Fermi-gas density is evaluated in double so that it never overflows; Etrans is not used.
+// Single precision throughout; only where the Fermi-gas density would overflow a single
+// (high energies in heavy nuclei) its logarithms are taken in double. Etrans is not used.
 float T_Nucleus(int64_t f_shell, int64_t f_pair, float Z, float A, float E, float Tscale, float Econd,
                 float Etrans);
 float T_Nucleus_Given(float Z, float A, float E, float dU, float P, float Tscale, float Econd, float Etrans);

@@ -29,9 +29,11 @@ TEST_F(Level_Density, Pinned_Values) {
     // Without shell and pairing terms the densities depend on A alone.
     EXPECT_FLOAT_EQ(float(Rho_CT(92, 236, 0, 0, 5, Tscale, Econd, Etrans, 1)), 3479917.25f);
     EXPECT_FLOAT_EQ(float(Rho_FG(92, 236, 0, 0, 20, Tscale, Econd, Etrans, 1)), 1.1015230683348992e16f);
-    // Fermi-gas temperature of the inverse logarithmic derivative over 0.1 MeV.
-    EXPECT_FLOAT_EQ(T_Nucleus(0, 0, 92, 236, 50, Tscale, Econd, Etrans), 1.54948890209198f);
-    EXPECT_FLOAT_EQ(T_Nucleus_Given(92, 236, 30, 0, 0, Tscale, Econd, Etrans), 1.1987812519073486f);
+    // Fermi-gas temperature of the inverse logarithmic derivative over 0.1 MeV, in single
+    // precision step by step (the difference of two logarithms near 60 keeps about four
+    // digits: in double the values would be 1.5494889 and 1.1987813).
+    EXPECT_FLOAT_EQ(T_Nucleus(0, 0, 92, 236, 50, Tscale, Econd, Etrans), 1.5494976f);
+    EXPECT_FLOAT_EQ(T_Nucleus_Given(92, 236, 30, 0, 0, Tscale, Econd, Etrans), 1.19881105f);
 }
 
 TEST_F(Level_Density, Fermi_Gas_Temperature_Of_A_Negative_Energy_Is_Zero) {
@@ -85,6 +87,50 @@ TEST_F(Level_Density, High_Energies_Stay_Finite_And_Ratios_Usable) {
         const float T = T_Nucleus(1, 1, 92, 236, E, Tscale, Econd, Etrans);
         EXPECT_TRUE(std::isfinite(T)) << E;
         EXPECT_GT(T, T_Nucleus(1, 1, 92, 236, E - 30, Tscale, Econd, Etrans)) << E;
+    }
+    // Across the energy (about 92 MeV here) where the single-precision density overflows the
+    // temperature goes on rising smoothly: it does not fall back to the constant-temperature
+    // value (0.46 MeV) that the larger-of rule would give for an infinite difference.
+    for (float E = 85.0f; E < 100.0f; E += 0.5f) {
+        const float T = T_Nucleus(0, 0, 92, 236, E, Tscale, Econd, Etrans);
+        const float T_next = T_Nucleus(0, 0, 92, 236, E + 0.5f, Tscale, Econd, Etrans);
+        EXPECT_GT(T_next, T) << E;
+        EXPECT_LT(T_next - T, 0.02f) << E;
+        EXPECT_GT(T_Nucleus_Given(92, 236, E + 0.5f, 0, 0, Tscale, Econd, Etrans),
+                  T_Nucleus_Given(92, 236, E, 0, 0, Tscale, Econd, Etrans))
+            << E;
+    }
+}
+
+// The main path with every term: the shell term of a nucleus above Z = 92 (with its extra
+// 0.1 (Z - 92)), the pairing remainder, and the factor x on the Fermi-gas parameter that the
+// saddle point passes. Expected values from the formulas, in double.
+TEST_F(Level_Density, Densities_With_Shell_Pairing_And_Saddle_Terms) {
+    const double E_ct = 5.0, E_fg = 20.0, x = 1.2;
+    for (auto [Z, A] : {std::pair{94, 240}, std::pair{92, 236}, std::pair{98, 252}}) {
+        SCOPED_TRACE(testing::Message() << Z << "/" << A);
+        const double D = double(Micro_Corr(Z, A)) - double(Shell_Smooth(Z, A));
+        const double dU = double(Shell_Smooth(Z, A)) + (Z > 92 ? 0.1 * (Z - 92) : 0.0);
+        auto rho_ct = [&](double e) {
+            const double T = 1.0 / ((0.057 + 0.00193 * dU) * std::pow(double(A), 0.6666667));
+            return std::exp((e + 24.0 / std::sqrt(double(A)) + D) / T) / T;
+        };
+        EXPECT_NEAR(Rho_CT(Z, A, 1, 1, float(E_ct), Tscale, Econd, Etrans, float(x)) / rho_ct(E_ct), 1.0,
+                    1e-6);
+
+        const double ax = double(LD_Param(float(Z), float(A))) * double(float(x));
+        const double U = E_fg - Econd + D, Um = Etrans - Econd + D;
+        const double c =
+            std::log(0.5 * rho_ct(Etrans) * std::pow(Um, 1.25) * std::pow(ax, 0.25) / 1.7722866585290316);
+        const double Dm = Um - (c / 2) * (c / 2) / ax;
+        const double D_E = Dm * (1 - std::exp(-0.055 * E_fg)) / (1 - std::exp(-0.055 * double(Etrans)));
+        const double rho_fg = 3.544573317058063 / (std::pow(ax, 0.25) * std::pow(U, 1.25)) *
+                              std::exp(2 * std::sqrt((U - D_E) * ax));
+        EXPECT_NEAR(Rho_FG(Z, A, 1, 1, float(E_fg), Tscale, Econd, Etrans, float(x)) / rho_fg, 1.0, 1e-5);
+        // The saddle factor matters: the same call with x = 1 is another density.
+        EXPECT_GT(Rho_FG(Z, A, 1, 1, float(E_fg), Tscale, Econd, Etrans, float(x)) /
+                      Rho_FG(Z, A, 1, 1, float(E_fg), Tscale, Econd, Etrans, 1.0f),
+                  1.5);
     }
 }
 
