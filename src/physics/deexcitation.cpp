@@ -177,7 +177,8 @@ float Width_GDR(float E0) {
 
 float GDR_Axis_Factor(float beta, float gamma, float k) {
     if (gamma == 0.0f && beta == 0.0f) return 1.0f;
-    return float(1.0 / support::Exp_D(0.6307833850177863 * double(beta) *
+    return float(1.0 /
+                 support::Exp_D(0.6307833850177863 * double(beta) *
                                 support::Cos_D(double(gamma) - 2.0943944594688415 * (double(k) - 2.0))));
 }
 
@@ -212,7 +213,7 @@ float Sample_Strength(const std::vector<float>& S, float m, float E) {
 }  // namespace
 
 float Egamma_Sample(float Z, float A, float E) {
-    if (!std::isfinite(E)) return 0.0f;
+    if (!std::isfinite(E) || E >= Egamma_E_Limit) return 0.0f;
     std::vector<float> S = Strength_Bins(E);
     const float E0 = E_GDR(Z, A);
     const float G = Width_GDR(E0);
@@ -231,7 +232,7 @@ float Egamma_Sample(float Z, float A, float E) {
 }
 
 float Egamma_Sample_Defo(float Z, float A, float E) {
-    if (!std::isfinite(E)) return 0.0f;
+    if (!std::isfinite(E) || E >= Egamma_E_Limit) return 0.0f;
     std::vector<float> S = Strength_Bins(E);
     const float T = T_Model(Z, A, E);
     // Ground-state deformation; a nucleus outside the table reads as spherical.

@@ -61,6 +61,9 @@ float V_Coul_Acc(float A1, float Z1, float A2, float Z2, float TKE, float Ekin_s
 // rejection from the GDR strength of a spherical nucleus (Egamma_Sample) or of the nucleus
 // with its ground-state deformation, a GDR of three components (Egamma_Sample_Defo, which
 // reads the table Beta_gs). Reads Tscale, Econd, Etrans. Two Uniform_Rnd draws per try.
+// An energy from Egamma_E_Limit on (or one that is not finite) gives 0 without a draw: there the 0.1-MeV grid,
+// accumulated in single precision, would stop advancing and never reach E.
+inline constexpr float Egamma_E_Limit = 2097152.0f;  // 2^21 MeV
 float Egamma_Sample(float Z, float A, float E);
 float Egamma_Sample_Defo(float Z, float A, float E);
 

@@ -87,6 +87,15 @@ struct Pair_Energy {
     float operator()(float b1, float b2) const { return (*this)(Light(b1), Heavy(b2)); }
 };
 
+// The number of steps of a probe line, floor(x); none for a start that is no number (a NaN
+// or infinite start has no line to walk; every energy of it is NaN and beats nothing, so the
+// references keep the caller's values).
+int64_t Line_Steps(float x) {
+    int64_t steps = 0;
+    if (!support::Index_Of(support::Floor_S(x), steps)) return 0;
+    return steps;
+}
+
 }  // namespace
 
 void Beta_Equi(float& beta1, float& beta2, float A1, float A2, float Z1, float Z2, float d, float beta1_start,
@@ -102,8 +111,8 @@ void Beta_Equi(float& beta1, float& beta2, float A1, float A2, float Z1, float Z
     float d1 = 0.0f;
     float d2 = 0.0f;
     float E_line = 0.0f;
-    const int64_t steps_down = int64_t(support::Floor_S(b2s / h));
-    const int64_t steps_up = int64_t(support::Floor_S((1.0f - b2s) / h));
+    const int64_t steps_down = Line_Steps(b2s / h);
+    const int64_t steps_up = Line_Steps((1.0f - b2s) / h);
     struct Probe {
         float beta1_offset;
         float beta2_sign;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,21 @@ TEST_F(Deexcitation, Gamma_Below_The_First_Bin_Is_Uniform) {
         const float E = 0.05f;
         EXPECT_EQ(sample(92, 236, E), float(double(10.0f * E) * r1) / 10.0f);
         EXPECT_EQ(Uniform_Rnd(), r3);  // two draws consumed
+    }
+}
+
+// Where the 0.1-MeV grid stops advancing in single precision (2^21 MeV) no gamma energy can
+// be drawn: the result is 0, at once and without a draw (the grid loop used to run forever).
+TEST_F(Deexcitation, Gamma_Of_An_Energy_Beyond_The_Grid_Is_Zero) {
+    for (auto sample : {&Egamma_Sample, &Egamma_Sample_Defo}) {
+        for (float E : {2097152.0f, 3e6f, 1e30f, std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+            Seed_Rnd(4711);
+            const double first = Uniform_Rnd();
+            Seed_Rnd(4711);
+            EXPECT_EQ(sample(92, 236, E), 0.0f) << E;
+            EXPECT_EQ(Uniform_Rnd(), first) << E;
+        }
     }
 }
 

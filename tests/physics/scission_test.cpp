@@ -81,6 +81,32 @@ TEST(Scission, Beta_Equi_Finds_The_Minimum_Of_The_Pair) {
     EXPECT_NEAR(found, lowest, 0.02f);
 }
 
+// The search path itself: the symmetric split of U-236 started at 0.55/0.55 walks the probe
+// lines (each remembers its values while they do not rise, the first step always) and the
+// diagonal shells to this grid point.
+TEST(Scission, Beta_Equi_Search_Of_The_Symmetric_Split) {
+    float b1 = -9.0f, b2 = -9.0f;
+    Beta_Equi(b1, b2, 118, 118, 46, 46, 1.0f, 0.55f, 0.55f);
+    EXPECT_EQ(b1, 0.549000025f);
+    EXPECT_EQ(b2, 0.548500001f);
+}
+
+// A start that is no number has no probe line and beats nothing: the references keep the
+// caller's values, and no step count is made of a NaN.
+TEST(Scission, Beta_Equi_Of_A_Start_That_Is_No_Number_Leaves_The_References) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (auto [s1, s2] : {std::pair{nan, 0.3f}, std::pair{0.3f, nan}, std::pair{nan, nan},
+                          std::pair{0.3f, inf}, std::pair{0.3f, -inf}}) {
+        float b1 = 0.25f, b2 = 0.75f;
+        zov::platform::Console_Use_Script({});
+        Beta_Equi(b1, b2, 96, 140, 38, 54, 1.0f, s1, s2);
+        zov::platform::Console_Use_Real();
+        EXPECT_EQ(b1, 0.25f) << s1 << " " << s2;
+        EXPECT_EQ(b2, 0.75f) << s1 << " " << s2;
+    }
+}
+
 TEST(Scission, Beta_Equi_Started_At_Its_Result_Leaves_The_References) {
     const float A1 = 100, A2 = 136, Z1 = 40, Z2 = 52, d = 1.0f;
     float b1 = 0.3f, b2 = 0.3f;
