@@ -7,15 +7,23 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
+#include "params/tables.h"
 #include "platform/console.h"
-#include "run/run_state.h"
 #include "platform/stops.h"
+#include "run/run_state.h"
 
 namespace zov::analyzers {
 namespace {
@@ -77,6 +85,269 @@ TEST_F(AnalyzerTableTest, DeclaresAllRecordsEveryCycle) {
     }
 }
 
+// ---------------------------------------------------------------- the whole table
+
+template <class T>
+std::string Type_Name() {
+    if constexpr (std::is_same_v<T, float>) return "single";
+    if constexpr (std::is_same_v<T, double>) return "double";
+    if constexpr (std::is_same_v<T, int64_t>) return "64-bit integer";
+    if constexpr (std::is_same_v<T, std::string>) return "text";
+    return "records";
+}
+
+// Element type and bounds of an array, as "double (0..2, 50..160)".
+template <class T>
+std::string Describe(const support::Bounded_array<T>& a) {
+    std::string s = Type_Name<T>() + " (";
+    for (int d = 1; d <= a.Dims(); ++d) {
+        if (d > 1) s += ", ";
+        s += std::to_string(a.LBound(d)) + ".." + std::to_string(a.UBound(d));
+    }
+    return s + ")";
+}
+
+// One array of the cycle as the tests see it: its type and bounds, and for the numeric ones
+// a fill with one value and a test whether every element holds a value.
+struct Array_Ref {
+    std::function<std::string()> Describe;
+    std::function<void(double)> Fill;          // empty for texts and records
+    std::function<bool(double)> All_Equal_To;  // empty for texts and records
+};
+
+template <class T>
+Array_Ref Ref(support::Bounded_array<T>& a) {
+    Array_Ref r;
+    r.Describe = [&a] { return Describe(a); };
+    if constexpr (std::is_arithmetic_v<T>) {
+        r.Fill = [&a](double v) { a.Fill(static_cast<T>(v)); };
+        r.All_Equal_To = [&a](double v) {
+            for (size_t k = 0; k < a.Size(); ++k)
+                if (a.Data()[k] != static_cast<T>(v)) return false;
+            return a.Size() > 0;
+        };
+    }
+    return r;
+}
+
+// The data array of each declared analyzer by its name, and the other arrays of the cycle.
+const std::map<std::string, Array_Ref>& Data_Arrays() {
+#define ARR(x) \
+    { #x, Ref(Arr.x) }
+#define ACC(x) \
+    { #x, Ref(accum::Acc.x) }
+#define TAB(x) \
+    { #x, Ref(params::Tables.x) }
+    static const std::map<std::string, Array_Ref> arrays = {
+        ARR(Beta),
+        ARR(Edefo),
+        ARR(Zmean),
+        ARR(Zshift),
+        ARR(Temp),
+        ARR(TempFF),
+        ARR(Eshell),
+        ARR(PEOZ),
+        ARR(PEON),
+        ARR(EPART),
+        ARR(SpinRMSNZ),
+        TAB(BEldmTF),
+        TAB(BEexp),
+        {"be^g$s$ (Moeller)", Ref(params::Tables.Beta_gs)},
+        TAB(ShellMO),
+        ARR(EVOD),
+        ARR(EMpot),
+        ARR(Emultichance),
+        ARR(ZPROV),
+        ARR(ZMPROV),
+        ACC(NZPOST),
+        ARR(ZPOST),
+        ARR(ZMPOST),
+        ARR(NPRE),
+        ARR(NMPRE),
+        ARR(NPOST),
+        ARR(NMPOST),
+        ARR(APOST),
+        ARR(AMPOST),
+        ARR(APROV),
+        ARR(AMPROV),
+        ARR(APRE),
+        ARR(AMPRE),
+        ACC(ZISOPRE),
+        ACC(ZISOPOST),
+        ARR(SigmaZpre),
+        ARR(SigmaZpost),
+        ARR(Zpolarpre),
+        ARR(Zpolarmac),
+        ARR(Zpolarpost),
+        ACC(Edefo2d),
+        ARR(EdefoA),
+        ACC(JFRAGpre),
+        ACC(JFRAGpost),
+        ACC(Eintr2d),
+        ARR(EintrA),
+        ACC(Ecoll2d),
+        ARR(EcollA),
+        ACC(Eexc2dlight),
+        ARR(EexcL2dlight),
+        ARR(ErotL2dlight),
+        ARR(EexcL2dheavy),
+        ARR(ErotL2dheavy),
+        ARR(Nmulti2dpre),
+        ARR(Nmulti2dpost),
+        ARR(N2dpre),
+        ARR(N2dpost),
+        ARR(NmultiApre),
+        ARR(NmultiApost),
+        ARR(NApre),
+        ARR(NApost),
+        ACC(EPCN),
+        ACC(ENCN),
+        ACC(ENsci),
+        ARR(ENCNtest),
+        ACC(ENfr),
+        ARR(ENfrvar),
+        ACC(ENfrfs),
+        ACC(ENfrC),
+        ARR(ENlight),
+        ARR(ENheavy),
+        ARR(ENM),
+        ARR(ENApre2d),
+        ARR(ENApost2d),
+        ARR(ENApre),
+        ARR(ENApost),
+        ACC(ENApre2dfs),
+        ACC(ENApost2dfs),
+        ARR(ENAprefs),
+        ARR(ENApostfs),
+        ARR(NP),
+        ARR(NN),
+        ARR(NNCN),
+        ARR(NNsci),
+        ARR(NNfr),
+        ARR(NNlight),
+        ARR(NNheavy),
+        ARR(Ndirlight),
+        ARR(nuTKEpre),
+        ARR(nuTKEpost),
+        ARR(DPLOCAL),
+        ARR(DNLOCAL),
+        ACC(AEkinpre),
+        ARR(EkinApre),
+        ARR(Ekinpre),
+        ARR(EkinpreM),
+        ACC(AEkinpost),
+        ARR(EkinApost),
+        ARR(Ekinpost),
+        ARR(EkinpostM),
+        ACC(ATKEpre),
+        ACC(ATKEpost),
+        ARR(TKEpre),
+        ARR(TKEApre),
+        ARR(TKEpreM),
+        ARR(TKEpost),
+        ARR(TKEpostM),
+        ARR(TKEApost),
+        ARR(TotXE),
+        ARR(Qvalues),
+        ACC(AQpre),
+        ARR(QA),
+        ACC(EgammaCN),
+        ACC(Egamma),
+        ACC(EgammaL),
+        ACC(EgammaH),
+        ACC(EgammaE2),
+        ARR(NGammatot),
+        ARR(NgammaA),
+        ACC(Egammatot),
+        ACC(Eentrance),
+        ARR(Qbeta),
+        ACC(d_NZPOST),
+        ACC(d_ZISOPOST),
+        ARR(d_APOST),
+        ARR(d_ZPOST),
+        ARR(ZISOCUMU),
+        ARR(NZPRE),
+        ARR(NZMPRE),
+        // arrays of the cycle without a definition record
+        ARR(NNCN_sums),
+        ARR(NNsci_sums),
+        ARR(NNfr_sums),
+        ARR(NNlight_sums),
+        ARR(NNheavy_sums),
+        ARR(Nu_tot_sums),
+        ARR(ENfr_sums),
+        ARR(NGammatot_sums),
+        ARR(Egamma_sums),
+        ARR(Egammatot_sums),
+        ARR(Qvalues_sums),
+        ARR(TKEpre_sums),
+        ARR(TKEpost_sums),
+        ARR(TotXE_sums),
+        ARR(Ycumu_NZI),
+        ARR(Ycumu_NZI_sums),
+        ARR(Ycumu_NZ),
+        ARR(Ycumu_NZ_sums),
+        ARR(Nu_delayed_sums),
+        ARR(Antinu_List),
+        ARR(BranchData),
+        ARR(N_stab),
+        ARR(ENfrvar_Edges)};
+#undef ARR
+#undef ACC
+#undef TAB
+    return arrays;
+}
+
+std::string Single_Text(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+// Every record of the table, one line each (number, name, title, labels, style, N_dim, the
+// four axes as from:to:by, the type and bounds of its data array), then the other arrays of
+// the cycle, compared with the committed reference.
+TEST_F(AnalyzerTableTest, ListingOfAllRecordsAndArraysMatchesTheReference) {
+    Declare_Analyzers();
+    const auto& arrays = Data_Arrays();
+    std::string listing;
+    for (int64_t n = 0; n <= Analyzer_Table_Last; ++n) {
+        const Analyzer_Rec& r = Rec(n);
+        listing += std::to_string(n) + "|" + r.Name + "|" + r.Title_text + "|" + r.X_label + "|" + r.Y_label +
+                   "|" + r.Style + "|" + std::to_string(r.N_dim) + "|";
+        for (int ax = 1; ax <= 4; ++ax) {
+            if (ax > 1) listing += " ";
+            listing += Single_Text(r.Axis[ax].Ax_from) + ":" + Single_Text(r.Axis[ax].Ax_to) + ":" +
+                       Single_Text(r.Axis[ax].Ax_by);
+        }
+        const auto it = arrays.find(r.Name);
+        listing += "|" + (it != arrays.end() ? it->second.Describe() : std::string("-")) + "\n";
+    }
+    for (const char* name :
+         {"NNCN_sums",      "NNsci_sums",  "NNfr_sums",      "NNlight_sums",    "NNheavy_sums",
+          "Nu_tot_sums",    "ENfr_sums",   "NGammatot_sums", "Egamma_sums",     "Egammatot_sums",
+          "Qvalues_sums",   "TKEpre_sums", "TKEpost_sums",   "TotXE_sums",      "Ycumu_NZI",
+          "Ycumu_NZI_sums", "Ycumu_NZ",    "Ycumu_NZ_sums",  "Nu_delayed_sums", "Antinu_List",
+          "BranchData",     "N_stab",      "ENfrvar_Edges"})
+        listing += std::string("array|") + name + "|" + arrays.at(name).Describe() + "\n";
+
+    const std::string golden_path = std::string(ZOV_TEST_DIR) + "/analyzer_table.golden";
+    std::ifstream in(golden_path, std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    // Line by line, so that a difference names its record.
+    std::stringstream want(golden.str()), got(listing);
+    std::string w, g;
+    int64_t line = 0;
+    while (std::getline(want, w)) {
+        ++line;
+        if (!std::getline(got, g)) g = "(no line)";
+        EXPECT_EQ(g, w) << "line " << line << " of " << golden_path;
+    }
+    EXPECT_FALSE(std::getline(got, g)) << "more lines than the reference: " << g;
+    EXPECT_EQ(line, 1001 + 23);
+}
+
 TEST_F(AnalyzerTableTest, RecordsCarryTheirTextsAndAxisSettings) {
     Declare_Analyzers();
     const Analyzer_Rec& r17 = Rec(17);
@@ -123,25 +394,16 @@ TEST_F(AnalyzerTableTest, LookupByName) {
         int64_t index;
     };
     const Case cases[] = {
-        {"EMpot(3)", 17},
-        {"empot", 17},
-        {"  EMpot  ", 17},
-        {"EMpot (1)", 17},
+        {"EMpot(3)", 17},     {"empot", 17},
+        {"  EMpot  ", 17},    {"EMpot (1)", 17},
         {"EMpot(1)(2)", 17},  // the key ends at the first "("
-        {"EM(pot(1)", 0},
-        {"EMpo", 0},
-        {"unknown", 0},
-        {"", 0},
-        {"   ", 0},
-        {"(EMpot)", 0},
-        {"\tEMpot", 0},
-        {"EMpot\t", 0},
-        {"ZPolarpre", 38},
-        {"DPlocal", 91},
-        {"Epart(1,2,3)", 10},
-        {"d_nzpost", 123},
-        {"NZPOST", 21},
-        {"be^g$s$ (Moeller)", 0},  // declared name with "(": never found
+        {"EM(pot(1)", 0},     {"EMpo", 0},
+        {"unknown", 0},       {"", 0},
+        {"   ", 0},           {"(EMpot)", 0},
+        {"\tEMpot", 0},       {"EMpot\t", 0},
+        {"ZPolarpre", 38},    {"DPlocal", 91},
+        {"Epart(1,2,3)", 10}, {"d_nzpost", 123},
+        {"NZPOST", 21},       {"be^g$s$ (Moeller)", 0},  // declared name with "(": never found
         {"be^g$s$", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Analyzer_index(c.name), c.index) << '"' << c.name << '"';
@@ -282,6 +544,46 @@ TEST_F(AnalyzerTableTest, ResetsPerCalculationAndPerEnergyPoint) {
     EXPECT_EQ(Arr.d_APOST(1, 140), 0.0);
     EXPECT_EQ(Arr.Egamma_sums(2), 0.0);
     EXPECT_EQ(accum::Get_d_NZPOST(1, 60, 40), 0.0);
+}
+
+// The clear at the head of every calculation empties exactly the distributions that the
+// events fill, accumulator arrays included; the spectra of the pre-saddle cascade, the
+// uncertainty sums, the cumulative yields, the set-up tables, the mass grids and the other
+// arrays of the cycle keep their values. Every array is filled first, so that one left out
+// of the clear, or one cleared too many, is named.
+TEST_F(AnalyzerTableTest, CalculationClearEmptiesExactlyTheEventDistributions) {
+    const std::set<std::string> cleared = {
+        "EMpot",        "Emultichance", "ZPROV",        "ZMPROV",       "NZPOST",       "ZPOST",
+        "ZMPOST",       "NPRE",         "NMPRE",        "NPOST",        "NMPOST",       "APOST",
+        "AMPOST",       "APROV",        "AMPROV",       "APRE",         "AMPRE",        "ZISOPRE",
+        "ZISOPOST",     "SigmaZpre",    "SigmaZpost",   "Zpolarpre",    "Zpolarmac",    "Zpolarpost",
+        "Edefo2d",      "EdefoA",       "JFRAGpre",     "JFRAGpost",    "Eintr2d",      "EintrA",
+        "Ecoll2d",      "EcollA",       "Eexc2dlight",  "EexcL2dlight", "ErotL2dlight", "EexcL2dheavy",
+        "ErotL2dheavy", "Nmulti2dpre",  "Nmulti2dpost", "N2dpre",       "N2dpost",      "NmultiApre",
+        "NmultiApost",  "NApre",        "NApost",       "ENsci",        "ENfr",         "ENfrvar",
+        "ENfrfs",       "ENfrC",        "ENlight",      "ENheavy",      "ENM",          "ENApre2d",
+        "ENApost2d",    "ENApre",       "ENApost",      "ENApre2dfs",   "ENApost2dfs",  "ENAprefs",
+        "ENApostfs",    "NP",           "NNCN",         "NNsci",        "NNfr",         "NN",
+        "NNlight",      "NNheavy",      "Ndirlight",    "nuTKEpre",     "nuTKEpost",    "DPLOCAL",
+        "DNLOCAL",      "AEkinpre",     "EkinApre",     "Ekinpre",      "EkinpreM",     "AEkinpost",
+        "EkinApost",    "Ekinpost",     "EkinpostM",    "ATKEpre",      "ATKEpost",     "TKEpre",
+        "TKEApre",      "TKEpreM",      "TKEpost",      "TKEpostM",     "TKEApost",     "TotXE",
+        "Qvalues",      "AQpre",        "QA",           "Egamma",       "EgammaL",      "EgammaH",
+        "EgammaE2",     "NGammatot",    "NgammaA",      "Egammatot",    "Eentrance",    "Qbeta",
+        "NZPRE",        "NZMPRE"};
+    ASSERT_EQ(cleared.size(), 104u);
+    Declare_Analyzers();
+    const auto& arrays = Data_Arrays();
+    for (const auto& [name, a] : arrays)
+        if (a.Fill) a.Fill(3.0);
+    Reset_Calculation_Arrays();
+    for (const auto& [name, a] : arrays) {
+        if (!a.Fill) continue;
+        const bool is_cleared = cleared.count(name) != 0;
+        EXPECT_TRUE(a.All_Equal_To(is_cleared ? 0.0 : 3.0))
+            << name << (is_cleared ? " is not cleared" : " is cleared");
+    }
+    for (const std::string& name : cleared) EXPECT_EQ(arrays.count(name), 1u) << name;
 }
 
 TEST_F(AnalyzerTableTest, FixedArraysDropAddsOutsideTheirBounds) {
