@@ -48,12 +48,15 @@ using support::Text_Of;
 namespace {
 
 // The graphics window of the display (opened by the plot loop); closing it returns to the
-// text console. (Empty step until the graphics window exists.)
-void Close_Graphics_Window() {}
+// text console. (Nothing more to do until the graphics window exists.)
+void Close_Graphics_Window() {
+    Display.Window_Open = false;
+}
 
 // Pause of 4 s before the window of a finished calculation is closed (a key does not
-// shorten it).
+// shorten it); none when no window is open, as in a run without display.
 void Pause_And_Close_Window() {
+    if (!Display.Window_Open) return;
     platform::Sleep_Seconds(4.0);
     Close_Graphics_Window();
 }
