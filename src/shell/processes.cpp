@@ -108,6 +108,15 @@ struct Claim_Record {
     int64_t State_Offset = -1;  // byte of the state digit in the file
 };
 
+// Z or A of a record, read back in single precision; -1 (which matches no nucleus) when it is
+// no whole number.
+int64_t Whole_Number_Item(const std::string& item) {
+    const float v = As_Read_Back(item);
+    int64_t n = -1;
+    if (v != std::floor(v) || !support::Index_Of(v, n)) return -1;
+    return n;
+}
+
 Claim_Record Parse_Record(const std::string& line, int64_t line_offset) {
     Claim_Record r;
     const std::vector<Item> items = Line_Items(line);
@@ -115,8 +124,8 @@ Claim_Record Parse_Record(const std::string& line, int64_t line_offset) {
         r.Key.Z = -1;  // matches nothing
         return r;
     }
-    r.Key.Z = static_cast<int64_t>(As_Read_Back(items[0].text));
-    r.Key.A = static_cast<int64_t>(As_Read_Back(items[1].text));
+    r.Key.Z = Whole_Number_Item(items[0].text);
+    r.Key.A = Whole_Number_Item(items[1].text);
     r.Key.E = As_Read_Back(items[2].text);
     r.Key.F = As_Read_Back(items[3].text);
     r.Key.Mode = Int_Item(items[4].text);
@@ -187,8 +196,8 @@ bool Claimer_Alive(const Claim_Record& r) {
 }
 
 // How the records of ctl/done.ctl stand for a key: the number of records that make the
-// calculation a skip (finished, older, or being calculated by a live process), whether all of
-// them are live claims, and the running claims of ended processes.
+// calculation a skip (finished, older, or being calculated by a live process), how many of
+// them are claims of live processes, and the running claims of ended processes.
 struct Claim_Survey {
     int64_t Skips = 0;
     int64_t Live = 0;
@@ -335,8 +344,8 @@ std::string Process_Lock_File(int64_t k) {
 
 Claim_Key Current_Claim_Key() {
     Claim_Key key;
-    key.Z = static_cast<int64_t>(static_cast<float>(Run.Z_CN));
-    key.A = static_cast<int64_t>(static_cast<float>(Run.A_CN));
+    key.Z = Run.Z_CN;
+    key.A = Run.A_CN;
     key.E = As_Read_Back(support::Str_Single(Run.E_last));
     key.F = As_Read_Back(support::Str_Double(Run.Fenhance));
     key.Mode = Run.I_Mode_selected;

@@ -132,16 +132,6 @@ TEST_F(Processes, Bad_Thread_File_And_Ninth_Process_Stop) {
               "<E> Error in sequence of threads. No valid basic process.\n"
               "<H> Please delecte file /ctl/thread.clt and start ZOV again!\n");
 
-    // A corrupted file whose last number is no process number after the first.
-    for (const char* last : {"-7", "0", "1"}) {
-        zov::platform::Console_Use_Script({});
-        Put("ctl/thread.ctl", std::string(" 1            1766000000.5\n 2\n ") + last + "\n");
-        EXPECT_EQ(Stop_Output([] { zs::Claim_Process_Number(); }),
-                  "<E> Error in sequence of threads. No valid basic process.\n"
-                  "<H> Please delecte file /ctl/thread.clt and start ZOV again!\n")
-            << last;
-    }
-
     zov::platform::Console_Use_Script({});
     const std::string eight = " 1            1766000000.5\n 2\n 3\n 4\n 5\n 6\n 7\n 8\n";
     Put("ctl/thread.ctl", eight);
@@ -152,16 +142,20 @@ TEST_F(Processes, Bad_Thread_File_And_Ninth_Process_Stop) {
     EXPECT_EQ(Slurp("ctl/thread.ctl"), eight);  // the refused process leaves no number
 }
 
-// A start time of the basic process from which the time slots of the later processes would
-// never come (far ahead of the clock, before its start) is a broken sequence too.
-TEST_F(Processes, Start_Time_Outside_The_Clock_Is_A_Broken_Sequence) {
-    for (const char* t_start : {"1e300", "-1e300", "4e9"}) {
+// Broken sequences too: a start time of the basic process from which the time slots of the
+// later processes would never come (far ahead of the clock, before its start), and a
+// corrupted file whose last number is no process number after the first.
+TEST_F(Processes, Start_Time_Outside_The_Clock_Or_Bad_Last_Number_Is_A_Broken_Sequence) {
+    for (const std::string file :
+         {" 1            1e300\n", " 1            -1e300\n", " 1            4e9\n",
+          " 1            1766000000.5\n 2\n -7\n", " 1            1766000000.5\n 2\n 0\n",
+          " 1            1766000000.5\n 1\n"}) {
         zov::platform::Console_Use_Script({});
-        Put("ctl/thread.ctl", std::string(" 1            ") + t_start + "\n");
+        Put("ctl/thread.ctl", file);
         EXPECT_EQ(Stop_Output([] { zs::Claim_Process_Number(); }),
                   "<E> Error in sequence of threads. No valid basic process.\n"
                   "<H> Please delecte file /ctl/thread.clt and start ZOV again!\n")
-            << t_start;
+            << file;
     }
 }
 
