@@ -131,8 +131,10 @@ struct Run_State {
     std::string Result_File;     // results-file path "out/" Run_Name ".dat"
 
     // ---------------------------------------------------------------- open result files
-    int64_t Fnum_Out = 0;  // file number of the open results file (taken fresh for every
-                           //   calculation); 0 or a closed number when none is open
+    int64_t Fnum_Out = 0;      // file number of the open results file (taken fresh for every
+                               //   calculation); 0 or a closed number when none is open
+    double Output_Time = 0.0;  // double, seconds since the epoch: time stamp of the calculation's
+                               //   output, set by the results file's title and by the dumps
 };
 
 // The one run state of the program.

@@ -122,7 +122,9 @@ TEST_F(Gammas_Neutrons, Pre_Saddle_Scaling_And_Mean_Energies) {
         const auto lines = Section(text, "      <Enmean>", "      </Enmean>");
         for (const auto& m : c.means) EXPECT_TRUE(Has(lines, m)) << m << "\n" << text;
         EXPECT_EQ(Count_Of(text, "Mean energy of all emitted neutrons"), c.pre || c.sci ? 1u : 0u);
-        if (!c.pre_row.empty()) EXPECT_NE(text.find("\n" + c.pre_row), std::string::npos) << text;
+        if (!c.pre_row.empty()) {
+            EXPECT_NE(text.find("\n" + c.pre_row), std::string::npos) << text;
+        }
     }
 }
 
