@@ -34,6 +34,8 @@
 #include "support/line_writer.h"
 #include "support/random.h"
 #include "support/text.h"
+#include "xml/document_end.h"
+#include "xml/results_document.h"
 
 #ifndef ZOV_VERSION
 #define ZOV_VERSION "0"
@@ -150,12 +152,17 @@ void Parameter_Set_Loop() {
         //  5. sums over perturbed sets / spreads, covariances and correlations;
         stats::Uncertainty_Statistics();
         //  6. the XML document of the calculation;
+        xml::Write_Calculation_Document();
         //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files (the table of
         //     cumulative yields ends at the neutron number at fission of the last bin set up);
         decay::Decay_Work(events::Setup.N_fis);
         //  8. the chi-square section (nominal calculation outside fit mode);
         compare::Write_Chi_Square_Section();
         //  9. comments, closing elements, external yields;
+        if (xml::Finish_Calculation_Document()) {
+            decay::External_Decay_Work(events::Setup.N_fis);
+            xml::Write_External_End();
+        }
         // 10. close the results file; analyzer dumps of the nominal calculation;
         stats::Close_Results_File();
         analyzers::Write_Analyzer_Dumps();

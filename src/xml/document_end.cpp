@@ -8,19 +8,94 @@
 #include <vector>
 
 #include "accum/accumulators.h"
+#include "events/setup_state.h"
 #include "output/comments.h"
+#include "params/parameters.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/bounded_array.h"
 #include "support/line_writer.h"
 #include "support/text.h"
 #include "xml/result_lines.h"
+#include "xml/results_state.h"
 
 namespace zov::xml {
 
 using platform::Console_Line;
 using run::Run;
 using support::Line;
+
+void Write_Control_Block() {
+    const events::Channel_Setup& s = events::Setup;
+    // No part of the calculation sets the quantity EEFFS1 names: its line is written with 0.
+    const float EEFFS1 = 0.0f;
+    const struct {
+        const char* label;
+        float value;
+    } rows[] = {
+        {"R_E_exc_Eb = ", s.R_E_exc_Eb},
+        {"Delta_S0 = ", params::Par.Delta_S0},
+        {"P_Z_Mean_S1 = ", s.P_Z_Mean_S1},
+        {"P_Z_Mean_S2 = ", s.P_Z_Mean_S2},
+        {"P_Z_Mean_S3 = ", s.P_Z_Mean_S3},
+        {"P_Z_Mean_S4 = ", s.P_Z_Mean_S4},
+        {"P_Z_Mean_S5 = ", s.P_Z_Mean_S5},
+        {"SigZ_Mode_0 = ", s.SigZ_Mode_0},
+        {"SigZ_Mode_1 = ", s.SigZ_Mode_1},
+        {"SigZ_Mode_2 = ", s.SigZ_Mode_2},
+        {"SigZ_Mode_3 = ", s.SigZ_Mode_3},
+        {"SigZ_Mode_4 = ", s.SigZ_Mode_4},
+        {"SigZ_Mode_5 = ", s.SigZ_Mode_5},
+        {"NC_Mode_0 = ", s.NC_Mode_0},
+        {"NC_Mode_1 = ", s.NC_Mode_1},
+        {"NC_MODE_2 = ", s.NC_Mode_2},
+        {"NC_Mode_3 = ", s.NC_Mode_3},
+        {"NC_Mode_4 = ", s.NC_Mode_4},
+        {"NC_Mode_5 = ", s.NC_Mode_5},
+        {"AC_Mode_0 = ", s.AC_Mode_0},
+        {"AC_Mode_1 = ", s.AC_Mode_1},
+        {"AC_Mode_2 = ", s.AC_Mode_2},
+        {"AC_Mode_3 = ", s.AC_Mode_3},
+        {"AC_Mode_4 = ", s.AC_Mode_4},
+        {"AC_Mode_5 = ", s.AC_Mode_5},
+        {"B_S1 = ", s.B_S1},
+        {"B_S2 = ", s.B_S2},
+        {"B_S3 = ", s.B_S3},
+        {"B_S4 = ", s.B_S4},
+        {"B_S5 = ", s.B_S5},
+        {"B_S11 = ", s.B_S11},
+        {"B_S22 = ", s.B_S22},
+        {"DES11ZPM = ", s.DES11ZPM},
+        {"Delta_NZ_Pol = ", s.Delta_NZ_Pol},
+        {"Yield_Mode_0 = ", s.Yield_Mode_0},
+        {"Yield_Mode_1 = ", s.Yield_Mode_1},
+        {"Yield_Mode_2 = ", s.Yield_Mode_2},
+        {"Yield_Mode_3 = ", s.Yield_Mode_3},
+        {"Yield_Mode_4 = ", s.Yield_Mode_4},
+        {"Yield_Mode_5 = ", s.Yield_Mode_5},
+        {"Yield_Mode_11 = ", s.Yield_Mode_11},
+        {"Yield_Mode_22 = ", s.Yield_Mode_22},
+        {"P_Pol_Curv_S0 = ", s.P_Pol_Curv_S0},
+        {"T_Coll_Mode_0 = ", s.T_Coll_Mode_0},
+        {"E_Exc_S0 = ", s.E_Exc_S0},
+        {"E_Exc_S1 = ", s.E_Exc_S1},
+        {"E_Exc_S2 = ", s.E_Exc_S2},
+        {"E_Exc_S3 = ", s.E_Exc_S3},
+        {"E_Exc_S4 = ", s.E_Exc_S4},
+        {"E_Exc_S5 = ", s.E_Exc_S5},
+        {"E_exc_S11 = ", s.E_exc_S11},
+        {"E_exc_S22 = ", s.E_exc_S22},
+        {"E_POT_Scission = ", s.E_POT_Scission},
+        {"EINTR_Scission = ", s.EINTR_Scission},
+        {"EEFFS1 = ", EEFFS1},
+        {"Sigpol_Mode_0 = ", s.Sigpol_Mode_0},
+        {"Even-odd effect = ", Results.Even_odd_Z_ratio},
+    };
+    Put("  <Control>");
+    Put("Control parameters:");
+    for (const auto& r : rows) Put(Line(r.label).Zone() << r.value);
+    Put("  </Control>");
+}
 
 void Write_Document_End() {
     output::Write_Comments();

@@ -1,5 +1,6 @@
 // The end of a calculation's document in the results file and the externally given yields.
 //
+// The control block follows <Prompt_results>.
 // After the sections of the decay chains and the comparison with data: the comments block,
 // then the closing tags (" </ZOV1>" for the first system of a pair, " </ZOV2>" and "</ZOV>" for
 // the second, "</ZOV>" otherwise). Then, when the folder "External" holds a file named after
@@ -16,6 +17,11 @@
 #pragma once
 
 namespace zov::xml {
+
+// The <Control> block: the 57 channel quantities of the last excitation-energy bin the
+// calculation set up (events::Setup), the current Delta_S0 and the global even-odd ratio of
+// the element yields.
+void Write_Control_Block();
 
 // Comments block and closing tags of the document (run::Run.Fnum_Out).
 void Write_Document_End();

@@ -7,6 +7,7 @@
 
 #include "analyzers/analyzer_arrays.h"
 #include "entrance/entrance_state.h"
+#include "events/setup_state.h"
 #include "params/param_files.h"
 #include "params/parameters.h"
 #include "platform/clock.h"
@@ -303,12 +304,68 @@ void Multi_Chance() {
     Put("    </Multi_chance>");
 }
 
+// One line of the channel yields: label, the yield in percent (rounded to 4 digits first);
+// the channel near Z=38 puts its value one zone further.
+void Channel_Line(const char* label, float y, bool extra_zone) {
+    Line l(label);
+    l.Zone();
+    if (extra_zone) (l << " ").Zone();
+    l << support::Round_Sig(y, 4) * 100.0f << " %";
+    Put(l);
+}
+
+void Fission_Channels() {
+    const events::Channel_Setup& s = events::Setup;
+    const bool z38 = Run.A_CN <= 219;
+    Put("    <Fission_channels>");
+    if (Chances.N_Chance_Emit == 0 && Run.Emode <= run::Emode_EN) {
+        Put_Dashes(58);
+        Put("--- Relative yields of fission channels (exact values) ---");
+        Put_Dashes(58);
+        Put(" ");
+        Channel_Line("Yield of SL (super long) Channel = ", s.Yield_Mode_0, false);
+        Channel_Line("Yield of S1 (standard I) Channel = ", s.Yield_Mode_1, false);
+        Channel_Line("Yield of S2 (standard II) Channel = ", s.Yield_Mode_2, false);
+        Channel_Line("Yield of SA (superasymmetric) Channel = ", s.Yield_Mode_3, false);
+        Channel_Line("Yield of Channel near Z=82 = ", s.Yield_Mode_4, false);
+        if (z38) Channel_Line("Yield of channel near Z=38 = ", s.Yield_Mode_5, true);
+        Channel_Line("Yield of S1 Channel in both fragments = ", s.Yield_Mode_11, false);
+        Channel_Line("Yield of S2 Channel in both fragments = ", s.Yield_Mode_22, false);
+    } else {
+        Put_Dashes(66);
+        Put("--- Relative yields of fission channels (Monte-Carlo sampling) ---");
+        Put_Dashes(66);
+        Put(" ");
+        const auto& n = events::Frame.N_Events_Mode;
+        auto share = [&n](int k) {
+            return static_cast<float>(
+                Ratio(static_cast<double>(n[static_cast<size_t>(k)]), static_cast<double>(n[10])));
+        };
+        auto events_of = [&n](int k) { return n[static_cast<size_t>(k)] >= 1; };
+        Channel_Line("Yield of SL (super long) Channel = ", share(0), false);
+        Channel_Line("Yield of S1 (standard I) Channel = ", share(1), false);
+        Channel_Line("Yield of S2 (standard II) Channel = ", share(2), false);
+        Channel_Line("Yield of SA (superasymmetric) Channel = ", share(3), false);
+        if (events_of(5) && z38) Channel_Line("Yield of channel near Z=38 = ", share(5), true);
+        if (events_of(4)) Channel_Line("Yield of channel near Z=82 = ", share(4), false);
+        if (events_of(6)) Channel_Line("Yield of S1 Channel in both fragments = ", share(6), false);
+        if (events_of(7)) Channel_Line("Yield of S2 Channel in both fragments = ", share(7), false);
+    }
+    if (Run.I_Mode_selected >= 0) {
+        Put(" ");
+        Put("The following calculations are restricted to the contribution of the selected fission channel " +
+            support::Text_Of(Run.I_Mode_selected) + "!");
+    }
+    Put("    </Fission_channels>");
+}
+
 }  // namespace
 
 void Write_Prompt_Opening() {
     Put("  <Prompt_results>");
     Fission_Probability();
     Multi_Chance();
+    Fission_Channels();
 }
 
 }  // namespace zov::xml

@@ -16,7 +16,9 @@ namespace zov::xml {
 // Declaration and root tags, and <Title>. `I_Event`: the events the calculation generated.
 void Write_Head_And_Title(int64_t I_Event);
 
-// "  <Prompt_results>", <P_fission> and <Multi_chance>.
+// "  <Prompt_results>", <P_fission>, <Multi_chance> and <Fission_channels>: the channel yields
+// of the last bin set up (events::Setup) when the calculation has no multi-chance emission and
+// an option up to EN, otherwise the shares of the sampled events (events::Frame).
 void Write_Prompt_Opening();
 
 }  // namespace zov::xml

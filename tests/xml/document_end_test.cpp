@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "accum/accumulators.h"
+#include "events/setup_state.h"
 #include "results_fixture.h"
+#include "xml/results_state.h"
 
 namespace zx = zov::xml;
 namespace zr = zov::run;
@@ -125,6 +127,33 @@ TEST_F(Document_End, Bad_External_Files_Leave_NZPOST) {
             << con;
         EXPECT_EQ(za::Get_NZPOST(60, 40), 2.0) << c.data;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// 57 value lines in their order; the comma pads labels of up to 13 characters to column 14,
+// the longer ones to column 28; the line of EEFFS1 is written with 0.
+TEST_F(Document_End, Control_Block) {
+    zov::events::Setup = zov::events::Channel_Setup{};
+    zov::events::Setup.R_E_exc_Eb = 1.25f;
+    zov::events::Setup.NC_Mode_2 = 82.5f;
+    zov::events::Setup.Sigpol_Mode_0 = 0.4f;
+    zov::xml::Results.Even_odd_Z_ratio = 0.25f;
+    zx::Write_Control_Block();
+    const auto lines = zov_test::Lines_Of(Text());
+    zov::events::Setup = zov::events::Channel_Setup{};
+    ASSERT_EQ(lines.size(), 60u);
+    EXPECT_EQ(lines[0], "  <Control>");
+    EXPECT_EQ(lines[1], "Control parameters:");
+    EXPECT_EQ(lines[2], "R_E_exc_Eb =   1.25");
+    EXPECT_EQ(lines[17], "NC_MODE_2 =    82.5");
+    EXPECT_EQ(lines[35], "Delta_NZ_Pol =               0");
+    EXPECT_EQ(lines[56], "EEFFS1 =       0");
+    EXPECT_EQ(lines[57], "Sigpol_Mode_0 =              0.4");
+    EXPECT_EQ(lines[58], "Even-odd effect =            0.25");
+    EXPECT_EQ(lines[59], "  </Control>");
 }
 
 }  // namespace

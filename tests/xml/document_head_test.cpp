@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entrance/entrance_state.h"
+#include "events/setup_state.h"
 #include "params/parameters.h"
 #include "results_fixture.h"
 #include "support/line_writer.h"
@@ -304,6 +305,115 @@ TEST_F(Document_Head, Multi_Chance_Table) {
     EXPECT_TRUE(Has(m, row("   6.1", -1, "")));            // (10, 2) has no column
     EXPECT_TRUE(Has(m, row("   6.2", 0, "    0.50000")));
     EXPECT_EQ(m[m.size() - 2], "list-mode output file, if the list-mode option is activated.");
+}
+
+}  // namespace
+
+namespace {
+
+namespace zev = zov::events;
+
+struct Fission_Channels : Document_Head {
+    void SetUp() override {
+        Document_Head::SetUp();
+        zev::Setup = zev::Channel_Setup{};
+        zev::Frame = zev::Calculation_Frame{};
+        auto& s = zev::Setup;
+        s.Yield_Mode_0 = 0.0022423f;
+        s.Yield_Mode_1 = 0.2084f;
+        s.Yield_Mode_2 = 0.7838f;
+        s.Yield_Mode_3 = 0.0055f;
+        s.Yield_Mode_5 = 0.00011f;
+    }
+    void TearDown() override {
+        zev::Setup = zev::Channel_Setup{};
+        zev::Frame = zev::Calculation_Frame{};
+        Document_Head::TearDown();
+    }
+    std::vector<std::string> Channels() {
+        Open();
+        zx::Write_Prompt_Opening();
+        return Section(Text(), "    <Fission_channels>", "    </Fission_channels>");
+    }
+};
+
+// The exact form: every channel from the set-up, the channel near Z=38 only up to A = 219 and
+// with its value one zone further (column 56).
+TEST_F(Fission_Channels, Exact_Form) {
+    zr::Run.A_CN = 219;
+    zr::Run.Emode = zr::Emode_EN;
+    const std::vector<std::string> want = {
+        "    <Fission_channels>",
+        std::string(58, '-'),
+        "--- Relative yields of fission channels (exact values) ---",
+        std::string(58, '-'),
+        " ",
+        "Yield of SL (super long) Channel =         0.2242 %",
+        "Yield of S1 (standard I) Channel =         20.84 %",
+        "Yield of S2 (standard II) Channel =        78.38 %",
+        "Yield of SA (superasymmetric) Channel =    0.5500001 %",  // 0.0055 x 100 in single precision
+        "Yield of Channel near Z=82 =               0 %",
+        "Yield of channel near Z=38 =                             0.011 %",
+        "Yield of S1 Channel in both fragments =    0 %",
+        "Yield of S2 Channel in both fragments =    0 %",
+        "    </Fission_channels>",
+    };
+    const auto got = Channels();
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(got[10].find("0.011") - 1, 56u);  // the value's leading blank at column 56
+    zr::Run.A_CN = 220;
+    for (const auto& l : Channels()) EXPECT_EQ(l.find("Z=38"), std::string::npos) << l;
+}
+
+// The Monte-Carlo form (multi-chance emission, or an option beyond EN): the shares of the
+// sampled events; SL, S1, S2 and SA always, the others only with events, Z=38 before Z=82.
+TEST_F(Fission_Channels, Monte_Carlo_Form) {
+    auto& n = zev::Frame.N_Events_Mode;
+    n = {};
+    n[1] = 300;
+    n[2] = 600;
+    n[4] = 50;
+    n[5] = 25;
+    n[7] = 25;
+    n[10] = 1000;
+    zr::Run.A_CN = 210;
+    struct Case {
+        int64_t emode, emit;
+    } cases[] = {
+        {zr::Emode_EN, 3}, {zr::Emode_EP, 0}, {zr::Emode_EA, 0}, {zr::Emode_ES, 0}, {zr::Emode_EM, 0}};
+    for (const Case& c : cases) {
+        zr::Run.Emode = c.emode;
+        ze::Chances.N_Chance_Emit = c.emit;
+        const std::vector<std::string> want = {
+            "    <Fission_channels>",
+            std::string(66, '-'),
+            "--- Relative yields of fission channels (Monte-Carlo sampling) ---",
+            std::string(66, '-'),
+            " ",
+            "Yield of SL (super long) Channel =         0 %",
+            "Yield of S1 (standard I) Channel =         30 %",
+            "Yield of S2 (standard II) Channel =        60 %",
+            "Yield of SA (superasymmetric) Channel =    0 %",
+            "Yield of channel near Z=38 =                             2.5 %",
+            "Yield of channel near Z=82 =               5 %",
+            "Yield of S2 Channel in both fragments =    2.5 %",
+            "    </Fission_channels>",
+        };
+        EXPECT_EQ(Channels(), want) << c.emode;
+    }
+    // Without events every share is 0.
+    n = {};
+    EXPECT_EQ(Channels()[5], "Yield of SL (super long) Channel =         0 %");
+}
+
+TEST_F(Fission_Channels, Selected_Channel) {
+    zr::Run.I_Mode_selected = 2;
+    const auto c = Channels();
+    ASSERT_GE(c.size(), 3u);
+    EXPECT_EQ(c[c.size() - 3], " ");
+    EXPECT_EQ(
+        c[c.size() - 2],
+        "The following calculations are restricted to the contribution of the selected fission channel 2!");
 }
 
 }  // namespace
