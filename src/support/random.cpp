@@ -45,7 +45,9 @@ uint32_t MT_Next() {
 
 }  // namespace
 
-double Uniform_Rnd() { return static_cast<double>(MT_Next()) * (1.0 / 4294967296.0); }
+double Uniform_Rnd() {
+    return static_cast<double>(MT_Next()) * (1.0 / 4294967296.0);
+}
 
 void Seed_Rnd(uint32_t word0) {
     Rnd.mt = MT_Fill(word0);
@@ -53,12 +55,20 @@ void Seed_Rnd(uint32_t word0) {
 }
 
 uint32_t Seed_Rnd_From_Clock() {
-    const double t = platform::Clock_Seconds();
-    uint64_t bits = 0;
-    std::memcpy(&bits, &t, sizeof bits);
-    const uint32_t seed = static_cast<uint32_t>(bits >> 32) ^ static_cast<uint32_t>(bits);
+    uint32_t seed = Rnd.cycle_seed;
+    if (!Rnd.fixed_cycle_seed) {
+        const double t = platform::Clock_Seconds();
+        uint64_t bits = 0;
+        std::memcpy(&bits, &t, sizeof bits);
+        seed = static_cast<uint32_t>(bits >> 32) ^ static_cast<uint32_t>(bits);
+    }
     Seed_Rnd(seed);
     return seed;
+}
+
+void Fix_Cycle_Seed(uint32_t word0) {
+    Rnd.fixed_cycle_seed = true;
+    Rnd.cycle_seed = word0;
 }
 
 void Clear_Gauss_Cache() {
@@ -79,8 +89,8 @@ float Gauss_Rnd(float mean, float sigma) {
             s = u2 * u2 + u1 * u1;
         } while (s == 0.0f || s >= 1.0f);
         const float ln_s = std::log(s);  // single precision
-        const float f = static_cast<float>(
-            std::sqrt(-2.0 * static_cast<double>(ln_s) / static_cast<double>(s)));
+        const float f =
+            static_cast<float>(std::sqrt(-2.0 * static_cast<double>(ln_s) / static_cast<double>(s)));
         Rnd.gauss_value = f * u1;
         Rnd.gauss_cached = true;
         taken = f * u2;

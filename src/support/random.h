@@ -22,9 +22,11 @@ constexpr std::array<uint32_t, MT_N> MT_Fill(uint32_t word0) {
 // ---- state of the random stream (program lifetime) ----
 struct Random_State {
     std::array<uint32_t, MT_N> mt = MT_Fill(1);  // generator words (unseeded: as seed 1)
-    int pos = MT_N;                               // next word to temper; MT_N = regenerate first
-    bool gauss_cached = false;                    // Gauss_Rnd keeps its second value here ...
-    float gauss_value = 0.0f;                     // ... (single); never cleared by reseeding
+    int pos = MT_N;                              // next word to temper; MT_N = regenerate first
+    bool gauss_cached = false;                   // Gauss_Rnd keeps its second value here ...
+    float gauss_value = 0.0f;                    // ... (single); never cleared by reseeding
+    bool fixed_cycle_seed = false;               // tests: the cycle head seeds with ...
+    uint32_t cycle_seed = 0;                     // ... this word instead of the clock
 };
 inline Random_State Rnd;
 
@@ -33,8 +35,12 @@ double Uniform_Rnd();
 // Seeds the generator with state word 0 = word0 (the Gaussian cache stays as it is).
 void Seed_Rnd(uint32_t word0);
 // Seeds from the clock: XOR of the upper and lower 32 bits of the seconds since the epoch
-// (double bit pattern). Returns the seed word used.
+// (double bit pattern); with a fixed cycle seed set, that word instead. Returns the seed word
+// used.
 uint32_t Seed_Rnd_From_Clock();
+// Tests only (the program never calls it): every later seeding at a cycle head uses `word0`
+// instead of the clock, so that whole calculations can be repeated exactly.
+void Fix_Cycle_Seed(uint32_t word0);
 // Empties the Gaussian cache (tests; the program never clears it).
 void Clear_Gauss_Cache();
 

@@ -1,7 +1,5 @@
 #include "support/random.h"
 
-#include "support/numerics.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <random>
 #include <sstream>
 #include <vector>
+
+#include "support/numerics.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int Gauss_Pair_End(const std::vector<double>& u) {
 }
 
 class Random : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Clear_Gauss_Cache(); }
     void TearDown() override { Clear_Gauss_Cache(); }
 };
@@ -85,6 +85,17 @@ TEST_F(Random, Reseeding_Restarts_The_Sequence_And_Clock_Seed_Is_Used) {
     const double first = Uniform_Rnd();
     Seed_Rnd(seed);
     EXPECT_EQ(Uniform_Rnd(), first);
+}
+
+// A fixed cycle seed replaces the clock at every later cycle head.
+TEST_F(Random, Fixed_Cycle_Seed_Replaces_The_Clock) {
+    const std::vector<double> u = Draws_After_Seed(4711, 3);
+    Fix_Cycle_Seed(4711);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        EXPECT_EQ(Seed_Rnd_From_Clock(), 4711u);
+        for (double v : u) EXPECT_EQ(Uniform_Rnd(), v);
+    }
+    Rnd = Random_State{};
 }
 
 // ---------------------------------------------------------------- Gauss_Rnd
@@ -190,7 +201,9 @@ TEST_F(Random, Gauss_Flat_Draw_Order_In_Each_Branch) {
     // For each branch, a seed whose draws take it; the result and the number of uniform
     // draws consumed must match the rules: Gauss pair, box offset, mirror draw only for a
     // negative offset, tail draw only in the wider-drawn tail.
-    struct Case { float m, sl, sr, w, k; };
+    struct Case {
+        float m, sl, sr, w, k;
+    };
     const Case cases[] = {{100, 3, 5, 4, 0.8f}, {100, 5, 3, 4, -0.8f}, {100, 4, 4, 0, 0}};
     for (const Case& c : cases) {
         int seen_mirror = 0, seen_tail = 0;
@@ -237,12 +250,14 @@ TEST_F(Random, Gauss_Flat_Shapes) {
     // Tiny widths, no skew: uniform over the box m -+ w/2 (mean m, sd w/sqrt 12).
     Seed_Rnd(6);
     double lo = 1e9, hi = -1e9;
-    Expect_Mean([&] {
-        const double v = Gauss_Flat_Rnd(50, 1e-6f, 1e-6f, 6, 0);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-        return v;
-    }, n, 50.0, 6.0 / std::sqrt(12.0), "box mean");
+    Expect_Mean(
+        [&] {
+            const double v = Gauss_Flat_Rnd(50, 1e-6f, 1e-6f, 6, 0);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            return v;
+        },
+        n, 50.0, 6.0 / std::sqrt(12.0), "box mean");
     EXPECT_GT(lo, 47.0 - 1e-3);
     EXPECT_LT(hi, 53.0 + 1e-3);
     // Skew 1 mirrors a negative offset u with probability |u|/w: 3/8 stay on the left.
@@ -252,8 +267,8 @@ TEST_F(Random, Gauss_Flat_Shapes) {
     // Left tail narrower (sl = 1, sr = 2, no box): the left side keeps the mass of a
     // width-1 half Gaussian relative to width 2, i.e. 1/4 of all values, with E[x^2] = 1.
     Seed_Rnd(9);
-    Expect_Mean([] { return Gauss_Flat_Rnd(0, 1, 2, 0, 0) < 0 ? 1.0 : 0.0; }, n, 0.25,
-                std::sqrt(0.25 * 0.75), "left fraction");
+    Expect_Mean([] { return Gauss_Flat_Rnd(0, 1, 2, 0, 0) < 0 ? 1.0 : 0.0; }, n, 0.25, std::sqrt(0.25 * 0.75),
+                "left fraction");
     Seed_Rnd(10);
     double sum2 = 0;
     int left = 0;
@@ -296,8 +311,8 @@ TEST_F(Random, Power_Sqrt_Trials_And_Empty_Interval) {
 TEST_F(Random, Power_Sqrt_Mean) {
     // lo = 10, hi = 0, n = 2: v = (x - lo)/(hi - lo) has density ~ 2v sqrt(1 - v), mean 4/7.
     Seed_Rnd(77);
-    Expect_Mean([] { return double(Power_Rnd_Sqrt(2, 10.0f, 0.0f)); }, 200000, 10.0 - 40.0 / 7.0,
-                10.0 * 0.25, "power mean");
+    Expect_Mean([] { return double(Power_Rnd_Sqrt(2, 10.0f, 0.0f)); }, 200000, 10.0 - 40.0 / 7.0, 10.0 * 0.25,
+                "power mean");
 }
 
 // ---------------------------------------------------------------- Exp_Rnd, Gamma2_Rnd
@@ -325,12 +340,14 @@ TEST_F(Random, Exp_And_Gamma2_Statistics) {
     Seed_Rnd(31);
     const int n = 200000;
     double lo = 1e9, hi = 0;
-    Expect_Mean([&] {
-        const double v = Exp_Rnd(1.5f);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-        return v;
-    }, n, 1.5, 1.5, "exp mean");
+    Expect_Mean(
+        [&] {
+            const double v = Exp_Rnd(1.5f);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            return v;
+        },
+        n, 1.5, 1.5, "exp mean");
     EXPECT_GT(lo, 0.0);
     EXPECT_TRUE(std::isfinite(hi));
     Seed_Rnd(32);
