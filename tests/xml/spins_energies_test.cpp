@@ -105,6 +105,22 @@ TEST_F(Spins_Energies, Isomeric_Ratios_Between_Spin_Limits) {
     EXPECT_EQ(Count_Of(again, "nan"), 0u);
 }
 
+// The states run to the end of the nucleus's record even when the nuclide table lists more
+// isomers after its ground state than the record holds.
+TEST_F(Spins_Energies, Isomer_States_Stay_Within_The_Record) {
+    Rec(40, 100).N_states = 1;
+    Rec(40, 100).Isomeric_ratio[2] = 0.5f;
+    za::Add_JFRAGpost(60, 40, 0, 2.0);
+    za::Add_ZISOPOST(100, 40, 1.0);
+    zx::Write_Spins_Energies(90);
+    const auto iso = Section(Text(), "      <Isomeric_yields>", "      </Isomeric_yields>");
+    EXPECT_EQ(Rec(40, 100).Isomeric_ratio[1], 1.0f);
+    EXPECT_EQ(Rec(40, 100).Isomeric_ratio[2], 0.5f);
+    size_t rows = 0;
+    for (const auto& l : iso) rows += l.rfind(" 100 ", 0) == 0;
+    EXPECT_EQ(rows, 1u);
+}
+
 // A nuclide outside 9 < N < N_fis - 9 or without post-neutron yield is not treated.
 TEST_F(Spins_Energies, Isomer_Selection) {
     za::Add_JFRAGpost(60, 40, 0, 1.0);
