@@ -200,9 +200,7 @@ bool Read_External_Yields() {
 
 void Write_External_Head() {
     Put("<External>");
-    Put_Dashes(77);
-    Put("--- Cumulation process starting from external post-neutron nuclide yields ---");
-    Put_Dashes(77);
+    Put_Title(77, "--- Cumulation process starting from external post-neutron nuclide yields ---");
     Put("The initial population of isomeric states is taken from the isomeric ratios");
     Put("of the ZOV calculation.");
     Put(" ");

@@ -178,9 +178,7 @@ namespace {
 
 void Fission_Probability() {
     Put("    <P_fission>");
-    Put_Dashes(50);
-    Put("--- Fission probability P_f (sum over all chances) ---");
-    Put_Dashes(50);
+    Put_Title(50, "--- Fission probability P_f (sum over all chances) ---");
     if (Chances.Chance_Calc == 1) {
         const double n_cas = static_cast<double>(Chances.N_Cascades);
         if (Chances.N_Chance_Fis > 0) {
@@ -256,9 +254,7 @@ void Multi_Chance() {
     Put("Fission after eventual emission of neutrons and protons");
     Put("(multi-chance fission) is included.");
     Put(" ");
-    Put_Dashes(63);
-    Put("--- Relative contributions of the different fission chances ---");
-    Put_Dashes(63);
+    Put_Title(63, "--- Relative contributions of the different fission chances ---");
     Put(" ");
     Put(" pre-saddle neutrons      protons      contribution");
     for (int64_t n = 0; n <= 10; ++n) {
@@ -319,9 +315,7 @@ void Fission_Channels() {
     const bool z38 = Run.A_CN <= 219;
     Put("    <Fission_channels>");
     if (Chances.N_Chance_Emit == 0 && Run.Emode <= run::Emode_EN) {
-        Put_Dashes(58);
-        Put("--- Relative yields of fission channels (exact values) ---");
-        Put_Dashes(58);
+        Put_Title(58, "--- Relative yields of fission channels (exact values) ---");
         Put(" ");
         Channel_Line("Yield of SL (super long) Channel = ", s.Yield_Mode_0, false);
         Channel_Line("Yield of S1 (standard I) Channel = ", s.Yield_Mode_1, false);
@@ -332,9 +326,7 @@ void Fission_Channels() {
         Channel_Line("Yield of S1 Channel in both fragments = ", s.Yield_Mode_11, false);
         Channel_Line("Yield of S2 Channel in both fragments = ", s.Yield_Mode_22, false);
     } else {
-        Put_Dashes(66);
-        Put("--- Relative yields of fission channels (Monte-Carlo sampling) ---");
-        Put_Dashes(66);
+        Put_Title(66, "--- Relative yields of fission channels (Monte-Carlo sampling) ---");
         Put(" ");
         const auto& n = events::Frame.N_Events_Mode;
         auto share = [&n](int k) {

@@ -187,12 +187,6 @@ void Nuclide_Blocks() {
 }
 
 // ---------------------------------------------------------------- sections
-void Title(int dashes, const char* text) {
-    Put_Dashes(dashes);
-    Put(text);
-    Put_Dashes(dashes);
-}
-
 double ZPOST(int64_t z) {
     return Get_Fixed(Arr.ZPOST, z);
 }
@@ -202,7 +196,7 @@ void Element_Yields() {
     Put("    <FF>");
     Put("      <FF_Z>");
     Put("        <Element_yields>");
-    Title(34, "--- Element-yield distribution ---");
+    Put_Title(34, "--- Element-yield distribution ---");
     Put(" ");
     Put(unc ? "  Z         Yield          Uncertainty(+-)" : "  Z         Yield");
     Put(" ");
@@ -247,13 +241,13 @@ void N_Over_Z_Rows(F y) {
 
 void N_Over_Z() {
     Put("      <N_over_Z>");
-    Title(56, "--- N_mean/Z over Z (before prompt-neutron emission) ---");
+    Put_Title(56, "--- N_mean/Z over Z (before prompt-neutron emission) ---");
     Put(" ");
     Put("  Z         N_mean/Z (pre-neutron)");
     N_Over_Z_Rows([](int64_t n, int64_t z) { return static_cast<double>(Get_Fixed(Arr.NZPRE, n, z)); });
     Put(" ");
     Put(" ");
-    Title(55, "--- N_mean/Z over Z (after prompt-neutron emission) ---");
+    Put_Title(55, "--- N_mean/Z over Z (after prompt-neutron emission) ---");
     Put(" ");
     Put("  Z         N_mean/Z (post-neutron)");
     N_Over_Z_Rows([](int64_t n, int64_t z) { return accum::Get_NZPOST(n, z); });
@@ -263,7 +257,7 @@ void N_Over_Z() {
 void Isotonic_Yields() {
     Put("      <FF_N>");
     Put("        <Isotonic_yields>");
-    Title(76, "--- Isotonic yield distribution before and after prompt-neutron emission ---");
+    Put_Title(76, "--- Isotonic yield distribution before and after prompt-neutron emission ---");
     Put(" ");
     Put("  N         Yield(pre-neutron)     Yield(post-neutron)");
     Put(" ");
@@ -280,7 +274,7 @@ void Mass_Yields() {
     const bool unc = Uncertainty_Pass();
     Put("      <FF_A>");
     Put("        <Mass_yields>");
-    Title(72, "--- Mass-yield distribution before and after prompt-neutron emission ---");
+    Put_Title(72, "--- Mass-yield distribution before and after prompt-neutron emission ---");
     Put(" ");
     Line head("  A");
     head.Zone() << " Yield";
@@ -355,7 +349,7 @@ void Independent_Yields() {
     const bool unc = Uncertainty_Pass();
     Put("      <FF_AZ>");
     Put("        <Independent_yields>");
-    Title(78, "--- Independent nuclide yields before and after prompt-neutron emission ---");
+    Put_Title(78, "--- Independent nuclide yields before and after prompt-neutron emission ---");
     Put("    (Isomeric ratios are given in another table below -> 'FF_spin -> Isomeric_yields'.)");
     Put(" ");
     Put(unc ? "  A    Z        Yield              Yield          Uncertainty(+-)"
@@ -394,14 +388,14 @@ void Z_Mean_Rows(const support::Bounded_array<double>& masses, const support::Bo
 
 void Z_Mean() {
     Put("        <Z_mean>");
-    Title(65, "--- Moments of Z-yield distributions for given mass (pre-neutron) ---");
+    Put_Title(65, "--- Moments of Z-yield distributions for given mass (pre-neutron) ---");
     Put(" ");
     Put("  A_pre        Z_mean       Z_mean-Z_UCD    sigma_Z");
     Put(" ");
     Z_Mean_Rows(Arr.APRE, Arr.Zpolarpre, Arr.SigmaZpre);
     Put(" ");
     Put(" ");
-    Title(66, "--- Moments of Z-yield distributions for given mass (post-neutron) ---");
+    Put_Title(66, "--- Moments of Z-yield distributions for given mass (post-neutron) ---");
     Put(" ");
     Put("  A_post       Z_mean       Z_mean-Z_UCD    sigma_Z");
     Put(" ");

@@ -28,12 +28,6 @@ namespace {
 
 using Dist = support::Bounded_array<double>;
 
-void Title(int dashes, const char* text) {
-    Put_Dashes(dashes);
-    Put(text);
-    Put_Dashes(dashes);
-}
-
 // ---------------------------------------------------------------- gammas
 // A per-keV spectrum in 100-keV bins 0..CINT(upper bound / 100): bin b sums the keV bins
 // 100 b .. 100 b + 99 from `first` to the upper bound (single-precision counts).
@@ -64,7 +58,7 @@ double Mean_keV_Energy(const Acc_array& keV) {
 void Gamma_Multiplicity(bool unc) {
     Put("    <Gammas>");
     Put("      <Gamma_multiplicity>");
-    Title(58, "--- Mass-dependent gamma multiplicity (from fragments) ---");
+    Put_Title(58, "--- Mass-dependent gamma multiplicity (from fragments) ---");
     Put(" ");
     Put(Line("Apost  Nmean").Zone() << " Multiplicity distribution, unnormalized (0 to 20)");
     for (int64_t a = 20; a <= Run.A_CN - 20; ++a) {
@@ -82,7 +76,7 @@ void Gamma_Multiplicity(bool unc) {
     Put(" ");
     Put(" ");
     Put(" ");
-    Title(71, "--- Total gamma-multiplicity distribution (emission from fragments) ---");
+    Put_Title(71, "--- Total gamma-multiplicity distribution (emission from fragments) ---");
     Put(" ");
     Put(" N             Probability ");
     double s = 0, m = 0;
@@ -114,7 +108,7 @@ void Gamma_Spectra(bool unc) {
     Put("      <E_entrance>");
     Put(" ");
     Put(" ");
-    Title(75, "--- Distribution of E_entrance (E* after last neutron) above yrast line ---");
+    Put_Title(75, "--- Distribution of E_entrance (E* after last neutron) above yrast line ---");
     Put(" ");
     for (const char* l : Bin_Note) Put(l);
     Put(" ");
@@ -129,7 +123,7 @@ void Gamma_Spectra(bool unc) {
     Put("      <E_gammas>");
     Put(" ");
     Put(" ");
-    Title(63, "--- Spectrum of prompt individual gammas from the fragments ---");
+    Put_Title(63, "--- Spectrum of prompt individual gammas from the fragments ---");
     Put(" ");
     for (const char* l : Bin_Note) Put(l);
     Put("(The dmp folder provides spectra with 1 keV resolution.");
@@ -163,7 +157,7 @@ void Gamma_Spectra(bool unc) {
     Put("      <Sum_gamma_energy>");
     Put(" ");
     Put(" ");
-    Title(70, "--- Distribution of total gamma energy per fission (from fragments) --");
+    Put_Title(70, "--- Distribution of total gamma energy per fission (from fragments) --");
     Put(" ");
     Put("Binsize = 100 keV; bins with zero content suppressed.");
     Put(Bin_Note[1]);
@@ -244,7 +238,7 @@ void Width_Line(const char* label, const Moments& m) {
 void Fragment_Multiplicity(const char* title, const Dist& p, const Moments& m, bool unc, const Dist& sums) {
     Put(" ");
     Put(" ");
-    Title(69, title);
+    Put_Title(69, title);
     Put(" ");
     for (int64_t v = 0; v <= p.UBound(1); ++v) {
         if (Get_Fixed(p, v) > 0) Put((Line() << v).Zone() << static_cast<float>(p(v)));
@@ -305,7 +299,7 @@ void Neutron_Multiplicities(bool unc) {
 
     Put("      <Nmult>");
     Put(" ");
-    Title(85, "--- Multiplicity distribution of prompt neutrons (only fission events considered) ---");
+    Put_Title(85, "--- Multiplicity distribution of prompt neutrons (only fission events considered) ---");
     Put(" ");
     Put(" N       pre-saddle      saddle-scission from fragments     total");
     int64_t vmax = 0;

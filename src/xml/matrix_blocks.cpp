@@ -9,10 +9,6 @@ namespace zov::xml {
 
 using support::Line;
 
-void Put_Dashes(int n) {
-    Put(std::string(static_cast<size_t>(n), '-'));
-}
-
 std::string Closing_Tag(const std::string& tag) {
     std::string t = tag;
     const size_t p = t.find('<');
@@ -46,21 +42,14 @@ void Write_Square_Block(const Square_Block& b) {
     }
     Put(Line(first) << b.Lo << " to" << b.Hi << second << b.Lo << " to" << b.Hi << ")");
     Put(" ");
-    // One counter over the whole block: every 20th value ends its line with one more blank.
-    Line row;
-    int64_t count = 0;
+    // One counter over the whole block, not per row: 20 values to a line.
+    Value_Lines values(20);
     for (int64_t i = b.Lo; i <= b.Hi; ++i) {
         for (int64_t j = b.Lo; j <= b.Hi; ++j) {
-            row << support::Sig{b.Cell(i, j), 4} << " ";
-            if (++count % 20 == 0) {
-                row << " ";
-                Put(row);
-                row.text.clear();
-            }
+            values.Add(support::Str_Single(support::Round_Sig(b.Cell(i, j), 4)) + " ");
         }
     }
-    row << " ";
-    Put(row);
+    values.End();
     Put(Closing_Tag(b.Tag));
 }
 

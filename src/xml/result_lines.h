@@ -3,6 +3,7 @@
 // takes nothing, as every write by number.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/files.h"
@@ -23,6 +24,21 @@ inline void Put_Part(std::string_view text) {
 }
 // A line of n dashes, the frame of the section titles.
 void Put_Dashes(int n);
+// A section title framed by two lines of n dashes.
+void Put_Title(int n, std::string_view title);
+
+// A run of values written a fixed number to a line: after every `per_line`-th value the line
+// is ended by writing one more " "; End() ends the last, partial line the same way (a line
+// holding one blank when the count is a multiple of `per_line`).
+struct Value_Lines {
+    explicit Value_Lines(int64_t per_line) : per(per_line) {}
+    void Add(std::string_view value);
+    void End();
+
+    support::Line row;
+    int64_t count = 0;
+    int64_t per;
+};
 
 // The pass that writes uncertainties and matrices: the nominal calculation of an uncertainty
 // run. Every other pass (each perturbed set, every run without the analysis) writes the same

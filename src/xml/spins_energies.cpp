@@ -26,12 +26,6 @@ namespace {
 using Dist = support::Bounded_array<double>;
 using Getter = double (*)(int64_t, int64_t, int64_t);
 
-void Title(int dashes, const char* text) {
-    Put_Dashes(dashes);
-    Put(text);
-    Put_Dashes(dashes);
-}
-
 // Spin table of the nuclides with a yield: mean spin and the counts of bins 0..25 of the
 // nuclides with more than 4 counts in bins 0..50.
 void Spin_Rows(double (*yield)(int64_t, int64_t), Getter counts, const char* bin_mask) {
@@ -114,7 +108,7 @@ void Isomer_States(params::Isomer_Rec& rec, int64_t n, int64_t a, int64_t z) {
 
 void Isomeric_Yields(int64_t N_fis) {
     Put("      <Isomeric_yields>");
-    Title(44, "--- Relative independent isomeric yields ---");
+    Put_Title(44, "--- Relative independent isomeric yields ---");
     Put(" ");
     Put(std::string("The calculation is based on spin and energy values from ") + "NUBASE-2020" + ".");
     for (const char* l : {" ", "J and E* are the spin and the excitation energy of the state.",
@@ -164,23 +158,28 @@ Sums Spectrum_Sums(const Dist& d, int64_t lo, int64_t hi) {
     return r;
 }
 
+// The bins with counts of a 1-MeV spectrum, one row each; returns its mean over its bounds.
+double Counted_Bins_And_Mean(const Dist& d) {
+    for (int64_t i = d.LBound(1); i <= d.UBound(1); ++i) {
+        if (d(i) > 0) Put(Mask_Row("########   ###########", {i, d(i)}));
+    }
+    const Sums s = Spectrum_Sums(d, d.LBound(1), d.UBound(1));
+    return Ratio(s.s, s.w);
+}
+
 void Energy_Spectra(bool unc) {
     Put("    <Q_value>");
-    Title(60, "--- Q value spectrum (bins with zero content suppressed) ---");
+    Put_Title(60, "--- Q value spectrum (bins with zero content suppressed) ---");
     Put(" ");
     Put("   Q/MeV        Counts");
-    for (int64_t q = Arr.Qvalues.LBound(1); q <= Arr.Qvalues.UBound(1); ++q) {
-        if (Arr.Qvalues(q) > 0) Put(Mask_Row("########   ###########", {q, Arr.Qvalues(q)}));
-    }
-    const Sums qs = Spectrum_Sums(Arr.Qvalues, Arr.Qvalues.LBound(1), Arr.Qvalues.UBound(1));
     Line q("Mean value: Q-bar =");
-    q << Ratio(qs.s, qs.w) << " MeV";
+    q << Counted_Bins_And_Mean(Arr.Qvalues) << " MeV";
     if (unc) q << " +-" << static_cast<float>(Get_Fixed(Arr.Qvalues_sums, 0)) << " MeV";
     Put(q);
     Put("    </Q_value>");
 
     Put("    <TKE>");
-    Title(80, "--- TKE spectrum (pre- and post-neutron) (bins with zero content suppressed) ---");
+    Put_Title(80, "--- TKE spectrum (pre- and post-neutron) (bins with zero content suppressed) ---");
     Put(" ");
     Put("   TKE/MeV     Counts(pre)   Counts(post) ");
     const int64_t lo = Arr.TKEpre.LBound(1), hi = Arr.TKEpre.UBound(1);
@@ -217,15 +216,11 @@ void Energy_Spectra(bool unc) {
     Put("    </TKE>");
 
     Put("    <TXE>");
-    Title(57, "--- TXE spectrum (bins with zero content suppressed) ---");
+    Put_Title(57, "--- TXE spectrum (bins with zero content suppressed) ---");
     Put(" ");
     Put("   TXE/MeV      Counts");
-    for (int64_t e = Arr.TotXE.LBound(1); e <= Arr.TotXE.UBound(1); ++e) {
-        if (Arr.TotXE(e) > 0) Put(Mask_Row("########   ###########", {e, Arr.TotXE(e)}));
-    }
-    const Sums xs = Spectrum_Sums(Arr.TotXE, Arr.TotXE.LBound(1), Arr.TotXE.UBound(1));
     Line x("Mean value: TXE =");
-    x << static_cast<float>(Ratio(xs.s, xs.w)) << " MeV";
+    x << static_cast<float>(Counted_Bins_And_Mean(Arr.TotXE)) << " MeV";
     if (unc) x << " +-" << static_cast<float>(Get_Fixed(Arr.TotXE_sums, 0)) << " MeV";
     Put(x);
     Put("    </TXE>");
@@ -255,7 +250,7 @@ Extent Map_Extent(double (*pre)(int64_t, int64_t), double (*post)(int64_t, int64
 }
 
 void Map_Block(int dashes, const char* title, double (*map)(int64_t, int64_t), const Extent& x) {
-    Title(dashes, title);
+    Put_Title(dashes, title);
     Put(" ");
     Put(Line("2-dim. array: (A = ") << x.A1 << " To " << x.A2 << " Step 1) (E = " << x.E1 << " To " << x.E2
                                     << " Step 1)");
@@ -263,20 +258,11 @@ void Map_Block(int dashes, const char* title, double (*map)(int64_t, int64_t), c
     Put("(The data are written according to the loop structure specified above.");
     Put("The last loop is the inner-most one. Line breaks are not related to the data structure!");
     Put(" ");
-    Line row;
-    int64_t count = 0;
+    Value_Lines values(50);
     for (int64_t a = x.A1; a <= x.A2; ++a) {
-        for (int64_t e = x.E1; e <= x.E2; ++e) {
-            row << map(a, e);
-            if (++count % 50 == 0) {
-                row << " ";
-                Put(row);
-                row.text.clear();
-            }
-        }
+        for (int64_t e = x.E1; e <= x.E2; ++e) values.Add(support::Str_Double(map(a, e)));
     }
-    row << " ";
-    Put(row);
+    values.End();
 }
 
 void Mass_Energy_Maps() {

@@ -12,11 +12,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
+#include "../xml/results_fixture.h"
 #include "platform/console.h"
 #include "shell/program.h"
 #include "support/random.h"
@@ -25,16 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read_File(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using zov_test::Write_File;
 
-void Write_File(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+std::string Read_File(const fs::path& path) {
+    return zov_test::Slurp(path.string());
 }
 
 std::string Mask_Dates(const std::string& text) {
