@@ -107,7 +107,7 @@ const Row Rows[] = {
     {C::Fourteen_MeV, 0, "TH232HE", 90, 233, "E J1 J3", "APOST:J3", "TH232H"},
     {C::Fourteen_MeV, 0, "U233HE", 92, 234, "E J1 J3", "APOST:J3", "U233H"},
     {C::Fourteen_MeV, 0, "U234HE", 92, 235, "E", "APOST:E", "U234H"},
-    // Which mean the TKEPOST term of U235HE compares with U235HE_TKEPOST is the fit's to decide.
+    // Its TKEPOST term compares TKE_post_mean, as every TKEPOST term does.
     {C::Fourteen_MeV, 0, "U235HE", 92, 236, "E J1 J3", "APOST:J3; TKEPOST", "U235H"},
     {C::Fourteen_MeV, 0, "U236HE", 92, 237, "E", "APOST:E", "U236H"},
     {C::Fourteen_MeV, 0, "U238HE", 92, 239, "E J3 J1", "APOST:J3", "U238H"},
@@ -192,12 +192,16 @@ Fit_Term Term_Of(const Row& row, const std::vector<Block_Set>& sets, std::string
             const Block_Set set = Set_Of(row, code);
             term.Set_Name = set.Name;
             term.Source = set.Source;
+            term.Set_Label = set.Set_Label;
+            term.System_Label = set.System_Label;
         } else if (sets.size() == 1) {
             term.Source = sets.front().Source;  // the chi-square of the one standard comparison
         }
     } else {
         term.Set_Name = Term_Set_Name(row, term.Key);
         if (row.author) term.Set_Label = std::string("Apre(") + row.author + ")";
+        // The pre-neutron yields of Hg180 are measured at every second mass only.
+        if (term.Set_Name == "Hg180_APRE") term.Step = 2;
     }
     return term;
 }

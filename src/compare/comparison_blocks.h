@@ -47,14 +47,17 @@ struct Block_Set {
 
 // One fit term of a block: runs only in the fit pass, when Key occurs in the fit selection.
 struct Fit_Term {
-    std::string Key;        // APOST, APRE, NUBAR, NUDEL, TKEPRE, TKEPOST, ZEO, ZPOST, ZVSAPOST,
-                            //   MODES, ZEMFRS, EMFRS
-    std::string Set_Name;   // the set compared; empty for an APOST term that takes the chi-square
-                            //   of the block's standard comparison
-    int64_t Source = -1;    // APOST terms with a set: the set's data source; -1 otherwise
-    double Weight = 1.0;    // weight of the term in the fit total
-    std::string Log_Name;   // name that begins the term's fit-log line
-    std::string Set_Label;  // APRE terms: the set label of the plot ("Apre(Marvodel)", ...)
+    std::string Key;           // APOST, APRE, NUBAR, NUDEL, TKEPRE, TKEPOST, ZEO, ZPOST, ZVSAPOST,
+                               //   MODES, ZEMFRS, EMFRS
+    std::string Set_Name;      // the set compared; empty for an APOST term that takes the chi-square
+                               //   of the block's standard comparison
+    int64_t Source = -1;       // APOST terms with a set: the set's data source; -1 otherwise
+    double Weight = 1.0;       // weight of the term in the fit total
+    std::string Log_Name;      // name that begins the term's fit-log line
+    std::string Set_Label;     // the set label of the plot: APRE terms "Apre(Marvodel)", ...;
+                               //   APOST terms with a set that set's label ("JEFF 3.3", ...)
+    std::string System_Label;  // APOST terms with a set: the system label of its plot
+    int64_t Step = 1;          // index step of the set's values (Hg180_APRE: every second mass)
 };
 
 struct Comparison_Block {

@@ -9,6 +9,7 @@
 #include "analyzers/analyzer_dumps.h"
 #include "analyzers/analyzer_table.h"
 #include "compare/chi_section.h"
+#include "compare/fit_pass.h"
 #include "decay/decay_work.h"
 #include "entrance/entrance_channel.h"
 #include "entrance/entrance_state.h"
@@ -171,7 +172,8 @@ void Parameter_Set_Loop() {
 
         // P2
         if (Run.Fit_Mode) {
-            // The fit comparison (empty step until it exists) ends the energy point.
+            // The fit comparison ends the energy point.
+            compare::Fit_Pass();
             return;
         }
         // An interactive run without display ends right after the nominal calculation of its
@@ -479,6 +481,7 @@ bool Run_Cycle() {
     Run.Supp_compact = true;
     // C2
     analyzers::Declare_Analyzers();
+    compare::Reset_Fit_Cycle();
     // C3 (the per-event lists: empty step until they exist), the per-set parameter memories
     params::Init_Perturbation();
     support::Seed_Rnd_From_Clock();

@@ -299,13 +299,19 @@ TEST_F(Program_Run, Fit_Mode_Runs_NITER_Iterations_With_Bookkeeping_From_The_Sec
     EXPECT_NE(r.output.find("ZOV is terminated.\nPress ENTER to close this window!\n"), std::string::npos)
         << r.output;
     // One pass over the input file per iteration; the heads of iterations 2 and 3 log the
-    // total of the iteration before (none yet: 0, no improvement).
+    // total of the iteration before (no term selected: 0, no improvement), each calculation's
+    // fit pass the head of its iteration.
     size_t passes = 0;
     for (size_t p = r.output.find("Sequence of nuclei given in in1.in"); p != std::string::npos;
          p = r.output.find("Sequence of nuclei given in in1.in", p + 1))
         ++passes;
     EXPECT_EQ(passes, 3u);
-    EXPECT_EQ(Read_File(dir + "/tmp/Fitlog1.dat"), "Total Chisqr value:  0\nTotal Chisqr value:  0\n");
+    EXPECT_EQ(Mask_Dates(Read_File(dir + "/tmp/Fitlog1.dat")),
+              " \n'********************************************\n' Calculation started on <date>\n"
+              "'********************************************\nNew set of fit parameters # 1, D_Par_Fac =  1\n"
+              "<date>\nTotal Chisqr value:  0\n"
+              " \nNew set of fit parameters # 2, D_Par_Fac =  1\n<date>\nTotal Chisqr value:  0\n"
+              " \nNew set of fit parameters # 3, D_Par_Fac =  1\n<date>\n");
     EXPECT_FALSE(Is_Folder(dir + "/BestFit/GRAF"));
 }
 
