@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -460,6 +461,24 @@ TEST_F(FitPassTest, Head_Of_An_Iteration_And_Its_Start_Value) {
     run::Run.Chisqr_Fit_present = 5.0;
     EXPECT_TRUE(Pass("APOST").empty());
     EXPECT_EQ(run::Run.Chisqr_Fit_present, 5.0);
+}
+
+TEST_F(FitPassTest, The_First_Process_Turns_The_Line_Ends_Of_Its_Graph_Files_Into_CR_LF) {
+    auto write = [](const char* path, const char* text) { std::ofstream(path, std::ios::binary) << text; };
+    auto read = [](const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    write("GRAF/a.grf", "x\ny\n");
+    write("GRAF/b.grf", "p\r\nq\r\n");  // converted by an earlier pass
+    System(92, 240, Emode_EN, 0.0f);
+    Pass("APOST");  // process 2: no graph output, nothing converted
+    EXPECT_EQ(read("GRAF/a.grf"), "x\ny\n");
+    run::Run.I_thread = 1;
+    Pass("APOST");
+    EXPECT_EQ(read("GRAF/a.grf"), "x\r\ny\r\n");
+    EXPECT_EQ(read("GRAF/b.grf"), "p\r\nq\r\n");
+    EXPECT_FALSE(platform::File_Is_Open(Fit.Fnum_Fitlog));
 }
 
 }  // namespace
