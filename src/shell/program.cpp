@@ -11,6 +11,7 @@
 #include "compare/chi_section.h"
 #include "compare/fit_pass.h"
 #include "decay/decay_work.h"
+#include "decay/endf_file.h"
 #include "entrance/entrance_channel.h"
 #include "entrance/entrance_state.h"
 #include "entrance/multi_chance.h"
@@ -157,6 +158,10 @@ void Parameter_Set_Loop() {
         //  7. cumulative yields, delayed neutrons, anti-neutrinos, ENDF-6 files (the table of
         //     cumulative yields ends at the neutron number at fission of the last bin set up);
         decay::Decay_Work(events::Setup.N_fis);
+        //     ENDF-6 files in the nominal calculation with ENDF-6 output and in a perturbed one
+        //     with random files;
+        if (Run.Out_ENDF && (!Run.Perturbed_Run || Run.Out_Random))
+            decay::Write_ENDF_Files(Batch.I_Random_first);
         //  8. the chi-square section (nominal calculation outside fit mode);
         compare::Write_Chi_Square_Section();
         //  9. comments, closing elements, external yields;
