@@ -11,10 +11,14 @@ build:
 	cmake --preset x86-64
 	cmake --build --preset x86-64 -j $(JOBS)
 
+# The x86-64 suite runs on a virtual X display where xvfb-run is installed, so the graphics
+# window is tested on a real X server (its test then fails instead of skipping without one).
+XVFB := $(shell command -v xvfb-run >/dev/null 2>&1 && echo "env ZOV_REQUIRE_DISPLAY=1 xvfb-run -a")
+
 test-x86-64:
 	cmake --preset x86-64
 	cmake --build --preset x86-64 -j $(JOBS)
-	ctest --preset x86-64 -j $(JOBS)
+	$(XVFB) ctest --preset x86-64 -j $(JOBS)
 
 test-i386:
 	cmake --preset i386
