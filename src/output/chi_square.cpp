@@ -30,6 +30,8 @@ struct Deviation_Sum {
     }
 };
 
+}  // namespace
+
 double Model_Yield(int64_t A) {
     const auto& apost = analyzers::Arr.APOST;
     return apost.In_Bounds(A) ? apost(A) : 0.0;
@@ -39,8 +41,6 @@ double Model_Deviation(int64_t A) {
     const auto& d = analyzers::Arr.d_APOST;
     return d.In_Bounds(0, A) ? d(0, A) : 0.0;
 }
-
-}  // namespace
 
 void ChiSqr_vs_Data(float& Chi_1, float& Chi_3) {
     support::Table_Reader& reader = support::Data_Reader;

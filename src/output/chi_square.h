@@ -2,6 +2,8 @@
 // comparison set.
 #pragma once
 
+#include <cstdint>
+
 namespace zov::output {
 
 // Yield threshold of the chi-square, in percent: a mass counts only where both the data
@@ -26,5 +28,10 @@ inline constexpr float Yield_min_Chi = 0.01f;
 // Reads analyzers::Arr.APOST, row 0 of analyzers::Arr.d_APOST (only with Err_Analysis) and
 // run::Run.Err_Analysis; writes nothing else, draws nothing.
 void ChiSqr_vs_Data(float& Chi_1, float& Chi_3);
+
+// The calculated post-neutron yield APOST(A) and its deviation d_APOST(0, A), in percent;
+// 0 outside the arrays' bounds.
+double Model_Yield(int64_t A);
+double Model_Deviation(int64_t A);
 
 }  // namespace zov::output
