@@ -9,7 +9,9 @@
 #include "analyzers/analyzer_dumps.h"
 #include "analyzers/analyzer_table.h"
 #include "compare/chi_section.h"
+#include "compare/display_pass.h"
 #include "compare/fit_pass.h"
+#include "compare/plot_loop.h"
 #include "decay/decay_work.h"
 #include "decay/endf_file.h"
 #include "entrance/entrance_channel.h"
@@ -25,6 +27,7 @@
 #include "platform/command.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "shell/batch.h"
 #include "shell/dialog.h"
 #include "shell/processes.h"
@@ -52,16 +55,16 @@ using support::Text_Of;
 namespace {
 
 // The graphics window of the display (opened by the plot loop); closing it returns to the
-// text console. (Nothing more to do until the graphics window exists.)
+// text console.
 void Close_Graphics_Window() {
-    Display.Window_Open = false;
+    platform::Graphics_Close();
 }
 
 // Pause of 4 s before the window of a finished calculation is closed (a key does not
-// shorten it); none when no window is open, as in a run without display.
+// shorten it); none while no window is shown on a display, as in a run without display or
+// without an X display: there is nothing to look at.
 void Pause_And_Close_Window() {
-    if (!Display.Window_Open) return;
-    platform::Sleep_Seconds(4.0);
+    if (platform::Graphics_On_Display()) platform::Sleep_Seconds(4.0);
     Close_Graphics_Window();
 }
 
@@ -181,14 +184,9 @@ void Parameter_Set_Loop() {
             compare::Fit_Pass();
             return;
         }
-        // An interactive run without display ends right after the nominal calculation of its
-        // (last) system; the first member of a pair goes on to the second.
-        if (!Run.Batch_Mode && !Run.Perturbed_Run && !Run.Repeat_Run && !Run.Plot_On &&
-            !(Run.Two_Systems && Run.I_Sys_Pair == 1)) {
-            Console_Line("");
-            throw Program_Stop{0, ""};
-        }
-        // (With the display on: the plot loop, an empty step until it exists.)
+        // The plot loop; an interactive run without display ends in it right after the nominal
+        // calculation of its (last) system.
+        compare::Plot_Loop();
 
         // P3
         if (!Run.Err_Analysis) return;
@@ -479,6 +477,8 @@ void Start_Up() {
     params::Write_Parameter_Update();
     // S8
     params::Load_Nuclide_Tables();
+    // The display steps of the comparison passes.
+    compare::Install_Display();
 }
 
 bool Run_Cycle() {

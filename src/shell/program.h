@@ -16,15 +16,6 @@
 
 namespace zov::shell {
 
-// ---- state of the display (program run)
-struct Display_State {
-    // The graphics window of the display is open (the plot loop opens it; closing it returns
-    // to the text console). The 4-s pause before a close is made only while it is open:
-    // without a window there is nothing to look at.
-    bool Window_Open = false;
-};
-inline Display_State Display;
-
 // The whole program: start-up, then cycles until one ends the program.
 void Run_Program();
 

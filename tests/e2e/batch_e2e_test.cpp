@@ -370,4 +370,28 @@ TEST_F(Batch_E2E, Non_Numeric_System_Line_Is_Reported_And_Passed_Over) {
     EXPECT_EQ(Claimed_Masses(), (std::map<int, int>{{234, 1}}));
 }
 
+// A batch run with the display on and no standard input: every system shows its plots and
+// writes its graph file, the plot loop ends at the end of the input, and the run goes on to
+// the next system and ends normally.
+TEST_F(Batch_E2E, Display_Without_Input_Goes_On_To_The_Next_System) {
+    Write("file.in", "systems.in\n");
+    Write("systems.in", "1\n0\nOPTIONS(PLOT)\n92, 236, GS\n92, 234, GS\n");
+    Start_Zov(1);
+    Open_Gate();
+    EXPECT_EQ(Wait_All({pids.back()}, 120), std::vector<int>{0});
+    const std::string out = Slurp(dir / "out1.txt");
+    EXPECT_EQ(Count(out, "    nu-bar = "), 4u) << out;
+    EXPECT_EQ(Count(out, "ZOV is in the loop for graphic output"), 0u) << out;
+    EXPECT_NE(out.find("ZOV is terminated.\nPress ENTER to close this window!\n"), std::string::npos) << out;
+    EXPECT_EQ(Claimed_Masses(), (std::map<int, int>{{234, 1}, {236, 1}}));
+    for (const char* point : {"Z92_A236_sf_E0MeV", "Z92_A234_sf_E0MeV"}) {
+        const std::vector<std::string> graph =
+            Lines(Slurp(dir / "GRAF" / (std::string(point) + "_Apost.grf")));
+        ASSERT_GE(graph.size(), 14u) << point;
+        EXPECT_EQ(graph[0].substr(0, 36), "ZOV 2024/1.1: Mass yields for Z=92, ") << point;
+        EXPECT_EQ(graph[5], "H: X Y(ZOV),NTR11 DY+-") << point;
+        EXPECT_EQ(Count(Slurp(dir / "GRAF" / (std::string(point) + "_Apost.grf")), "H: X Y(ZOV),LTG0\n"), 8u);
+    }
+}
+
 }  // namespace

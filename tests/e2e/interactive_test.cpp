@@ -74,12 +74,15 @@ struct Program_Run : ::testing::Test {
         return text;
     }
 
-    // Runs the program in `dir` with the lines as standard input.
-    Result Start(const std::vector<std::string>& input_lines) {
+    // Runs the program in `dir` with the lines as standard input, without a graphics display
+    // unless asked for (then with the display of the test's environment).
+    Result Start(const std::vector<std::string>& input_lines, bool with_display = false) {
         std::string input;
         for (const std::string& l : input_lines) input += l + "\n";
         Write_File(dir + "/stdin.txt", input);
-        const std::string cmd = "cd '" + dir + "' && '" + ZOV_EXE + "' < stdin.txt > stdout.txt 2>&1";
+        const std::string env = with_display ? "" : "env -u DISPLAY ";
+        const std::string cmd =
+            "cd '" + dir + "' && " + env + "'" + ZOV_EXE + "' < stdin.txt > stdout.txt 2>&1";
         const int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -95,6 +98,9 @@ std::vector<std::string> Standard_Answers() {
     return {"", "92,236", "GS", "0", "", "", "", "", "", "", "", "", ""};
 }
 
+// The answers of the plot loop after the calculation: ENTER for the linear plot, then "q".
+const std::vector<std::string> Leave_Plot_Loop = {"", "q"};
+
 std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& more) {
     a.insert(a.end(), more.begin(), more.end());
     return a;
@@ -108,13 +114,13 @@ std::string Without_Folder_Messages(const std::string& text) {
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("Subfolder ", 0) == 0 || line == "See README.txt file for details!") continue;
-        out += line + "\n";
+        out += line + (in.eof() ? "" : "\n");  // the last prompt has no line end
     }
     return out;
 }
 
 TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
-    const Result first = Start(With(Standard_Answers(), {"Q"}));
+    const Result first = Start(With(With(Standard_Answers(), Leave_Plot_Loop), {"Q"}));
     EXPECT_EQ(first.status, 0) << first.output;
     for (const char* f : Folders) EXPECT_TRUE(Is_Folder(dir + "/" + f)) << f;
     // The parameter dump of the start-up.
@@ -142,7 +148,7 @@ TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
 
     // A second start finds every folder, announces none and creates nothing new.
     const std::string before = Tree();
-    const Result second = Start(With(Standard_Answers(), {"q"}));
+    const Result second = Start(With(With(Standard_Answers(), Leave_Plot_Loop), {"q"}));
     EXPECT_EQ(Tree(), before);
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.find("Subfolder "), std::string::npos);
@@ -154,7 +160,7 @@ TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
 TEST_F(Program_Run, A_Batch_List_That_Is_No_Regular_File_Is_Reported_And_Not_Read) {
     ASSERT_EQ(mkfifo((dir + "/file.in").c_str(), 0644), 0);
     std::string input;
-    for (const std::string& l : With(Standard_Answers(), {"Q"})) input += l + "\n";
+    for (const std::string& l : With(With(Standard_Answers(), Leave_Plot_Loop), {"Q"})) input += l + "\n";
     Write_File(dir + "/stdin.txt", input);
     const std::string cmd = "cd '" + dir + "' && timeout 60 '" + ZOV_EXE + "' < stdin.txt > stdout.txt 2>&1";
     const int raw = std::system(cmd.c_str());
@@ -182,7 +188,8 @@ TEST_F(Program_Run, Without_Display_The_Program_Ends_After_The_Calculation) {
 }
 
 TEST_F(Program_Run, A_Key_Other_Than_Q_Starts_A_New_Cycle) {
-    const Result r = Start(With(With(Standard_Answers(), {"x"}), With(Standard_Answers(), {"Q"})));
+    const Result r = Start(With(With(With(Standard_Answers(), Leave_Plot_Loop), {"x"}),
+                                With(With(Standard_Answers(), Leave_Plot_Loop), {"Q"})));
     EXPECT_EQ(r.status, 0) << r.output;
     size_t dialogs = 0;
     for (size_t p = r.output.find("INPUT DIALOG"); p != std::string::npos;
@@ -207,7 +214,7 @@ TEST_F(Program_Run, Input_That_Ends_Stops_With_Status_1) {
 TEST_F(Program_Run, Working_Folder_That_Cannot_Take_A_Subfolder_Stops_With_Status_1) {
     // A plain file named like a folder: the folder cannot be created.
     Write_File(dir + "/tmp", "not a folder");
-    const Result r = Start(With(Standard_Answers(), {"Q"}));
+    const Result r = Start(With(With(Standard_Answers(), Leave_Plot_Loop), {"Q"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("<E> Cannot create the subfolder /tmp."), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Subfolder /out created for output of ZOV."), std::string::npos);
@@ -221,7 +228,7 @@ TEST_F(Program_Run, On_A_Terminal_The_End_Of_A_Cycle_Polls_The_Keyboard) {
     }
     // The answers as typed on a terminal; the final Q is a single key without ENTER.
     std::string typed;
-    for (const std::string& l : Standard_Answers()) typed += l + "\n";
+    for (const std::string& l : With(Standard_Answers(), Leave_Plot_Loop)) typed += l + "\n";
     typed += "Q";
     Write_File(dir + "/typed.txt", typed);
     const std::string cmd = "cd '" + dir + "' && timeout 60 script -q -e -c '" + std::string(ZOV_EXE) +
@@ -289,6 +296,58 @@ TEST_F(Program_Run, A_Terminal_That_Hangs_Up_At_The_End_Of_A_Cycle_Ends_The_Prog
     }
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
+}
+
+// U-235 thermal with the display on: the plot loop shows JEFF-3.3, then on the answer 0
+// ENDF/B-VII, and leaves on q; the graph file holds the last pass. With a display (the suite
+// under xvfb-run) the window is shown and the same files are written, without the warning.
+TEST_F(Program_Run, Display_Passes_Write_The_Graph_File_With_And_Without_A_Display) {
+    std::vector<std::string> answers = Standard_Answers();
+    answers[2] = "EN";
+    answers[3] = "2.53e-8";
+    answers.back() = "2";  // data source JEFF-3.3
+    answers = With(answers, {"", "0", "", "q", "Q"});
+    const std::string warning = "<W> No graphics display: plots are written to GRAF/ only.\n";
+    const std::string graph = dir + "/GRAF/Z92_A236_n_E2.53e-08MeV_Apost.grf";
+    std::vector<bool> displays = {false};
+    if (std::getenv("DISPLAY") != nullptr) displays.push_back(true);
+    std::string first_graph;
+    for (bool display : displays) {
+        SCOPED_TRACE(display ? "with a display" : "without a display");
+        const Result r = Start(answers, display);
+        EXPECT_EQ(r.status, 0) << r.output;
+        size_t loops = 0, nubar = 0;
+        for (size_t p = r.output.find("ZOV is in the loop for graphic output"); p != std::string::npos;
+             p = r.output.find("ZOV is in the loop for graphic output", p + 1))
+            ++loops;
+        for (size_t p = r.output.find(" \n    nu-bar =  "); p != std::string::npos;
+             p = r.output.find(" \n    nu-bar =  ", p + 1))
+            ++nubar;
+        EXPECT_EQ(loops, 2u) << r.output;
+        EXPECT_EQ(nubar, 4u) << r.output;
+        EXPECT_EQ(r.output.find(warning) != std::string::npos, !display) << r.output;
+        const std::string text = Mask_Dates(Read_File(graph));
+        std::istringstream in(text);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        ASSERT_GT(lines.size(), 20u) << text;
+        EXPECT_EQ(lines[0], "ZOV 2024/1.1: Mass yields for Z=92, A=236 (CN), En = 2.53e-08 MeV");
+        EXPECT_EQ(lines[1], "C: <date>");
+        EXPECT_EQ(lines[5], "H: X Y(ZOV),NTR11 DY+-");
+        EXPECT_NE(
+            text.find("\nW: ENDF B VII for U235T / XREL(0.1) yrel(0.8)\nH:  X  Y(ENDF B VII),NT7  DY+-\n"),
+            std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("JEFF 3.3"), std::string::npos);
+        EXPECT_TRUE(lines.back().starts_with("W: Chi-sqr=")) << lines.back();
+        EXPECT_TRUE(lines.back().ends_with("(ZOV-ENDF, Yields>0.01%) / XREL(0.1) YREL(0.85) S(5)"))
+            << lines.back();
+        if (first_graph.empty()) {
+            first_graph = text;
+        } else {
+            EXPECT_EQ(text, first_graph);
+        }
+    }
 }
 
 TEST_F(Program_Run, Fit_Mode_Runs_NITER_Iterations_With_Bookkeeping_From_The_Second) {

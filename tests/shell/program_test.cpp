@@ -201,8 +201,10 @@ TEST_F(In_Temp_Folder, A_Pair_Ends_After_Its_Second_Member) {
 }
 
 TEST_F(In_Temp_Folder, Superheavy_Uncertainty_Warning_And_End_Key) {
-    // Without uncertainty analysis, display on (source 0), then a key other than Q.
-    std::vector<std::string> answers = {"", "110,280", "GS", "0", "", "", "", "", "n", "", "", "", "", "x"};
+    // Without uncertainty analysis, display on (source 0): ENTER and "q" for the plot loop,
+    // then a key other than Q.
+    std::vector<std::string> answers = {"",  "110,280", "GS", "0", "", "", "",  "",
+                                        "n", "",        "",   "",  "", "", "q", "x"};
     const auto stop = Cycle(answers);
     EXPECT_FALSE(stop);
     EXPECT_EQ(St.Answer_End, "x");
