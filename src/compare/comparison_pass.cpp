@@ -20,7 +20,7 @@ void Standard_Comparison(const Block_Set& set) {
     if (!support::Table_Exists(set.Name)) return;
     if (Graph_Output() && Hooks.Plot_Data_Set) {
         support::Data_Reader.Restore(set.Name);
-        Hooks.Plot_Data_Set(set.System_Label, set.Set_Label, 1);
+        Hooks.Plot_Data_Set(set.System_Label, set.Set_Label, 1, 1);
     }
     support::Data_Reader.Restore(set.Name);
     output::ChiSqr_vs_Data(Cmp.Chi_1, Cmp.Chi_3);

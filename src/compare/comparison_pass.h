@@ -33,8 +33,8 @@ struct Pass_Hooks {
     // Head of a pass with graph output: open the display when Screen_On, head of the graph file.
     std::function<void()> Display_Head;
     // Plot the set at the reader's position (positioned there by the pass) and write it into
-    // the graph file: system label, set label, legend flag.
-    std::function<void(std::string_view, std::string_view, int64_t)> Plot_Data_Set;
+    // the graph file: system label, set label, legend flag, mass step of the set's values.
+    std::function<void(std::string_view, std::string_view, int64_t, int64_t)> Plot_Data_Set;
     // Show and write the chi-square caption: caption label, chi-square.
     std::function<void(std::string_view, float)> Show_ChiSqr;
     // End of a pass with graph output: close the graph file, in fit mode convert its line ends,

@@ -7,6 +7,7 @@
 
 #include "analyzers/analyzer_arrays.h"
 #include "compare/comparison_pass.h"
+#include "compare/display_pass.h"
 #include "decay/decay_table.h"
 #include "events/setup_state.h"
 #include "output/chi_square.h"
@@ -62,6 +63,17 @@ Array_Set Read_Array_Set(const std::string& name, int64_t step) {
     for (float& y : s.Y) y = support::Data_Reader.Read_Single();
     for (float& d : s.dY) d = support::Data_Reader.Read_Single();
     return s;
+}
+
+// With graph output: the graph file of the pass gives way to the term's own file, which gets
+// the points of the set with the calculated values.
+void Write_Term_Graph(Term_Graph kind, const Array_Set& s, const support::Bounded_array<double>& calculated) {
+    if (!Graph_Output()) return;
+    Open_Term_Graph_File(kind);
+    for (size_t k = 0; k < s.Y.size(); ++k) {
+        const int64_t i = s.Index(k);
+        Term_Graph_Line(i, s.Y[k], s.dY[k], At(calculated, i));
+    }
 }
 
 // One point of an array term: ((Y - calculated) / dY)^2 in double precision.
@@ -150,7 +162,7 @@ void Apost_Term(const Comparison_Block& block, const Fit_Term& term, const std::
     if (block.Sets.size() > 1) {
         if (Graph_Output() && Hooks.Plot_Data_Set) {
             support::Data_Reader.Restore(term.Set_Name);
-            Hooks.Plot_Data_Set(term.System_Label, term.Set_Label, 0);
+            Hooks.Plot_Data_Set(term.System_Label, term.Set_Label, 0, 1);
         }
         support::Data_Reader.Restore(term.Set_Name);
         output::ChiSqr_vs_Data(Cmp.Chi_1, Cmp.Chi_3);
@@ -204,7 +216,7 @@ void Scalar_Term(const Fit_Term& term, const std::string& head) {
 void Apre_Term(const Comparison_Block& block, const Fit_Term& term, const std::string& head) {
     if (Graph_Output() && Hooks.Plot_Data_Set) {
         support::Data_Reader.Restore(term.Set_Name);
-        Hooks.Plot_Data_Set(block.Label, term.Set_Label, 1);
+        Hooks.Plot_Data_Set(block.Label, term.Set_Label, 1, term.Step);
     }
     Array_Set s = Read_Array_Set(term.Set_Name, term.Step);
     for (float& d : s.dY) d = support::Max_S(d, 0.2f);
@@ -212,6 +224,7 @@ void Apre_Term(const Comparison_Block& block, const Fit_Term& term, const std::s
     for (size_t k = 0; k < s.Y.size(); ++k) {
         Fit.Chi_Sum = Fit.Chi_Sum + Point_Term(s.Y[k], At(analyzers::Arr.APRE, s.Index(k)), s.dY[k]);
     }
+    Write_Term_Graph(Term_Graph::Apre, s, analyzers::Arr.APRE);
     const float value = Weighted(Fit.Chi_Sum, term.Weight);
     Add(value);
     Log((Line(head + "Chisqr = ") << value << Weight_Note(term.Weight)).str());
@@ -223,6 +236,7 @@ void Element_Em_Term(const Fit_Term& term, const std::string& head) {
     for (size_t k = 0; k < s.Y.size(); ++k) {
         Fit.Chi_Sum = Fit.Chi_Sum + Point_Term(s.Y[k], At(analyzers::Arr.ZPOST, s.Index(k)), s.dY[k]);
     }
+    Write_Term_Graph(Term_Graph::Zpost, s, analyzers::Arr.ZPOST);
     const float value = Weighted(Fit.Chi_Sum, term.Weight);
     Add(value);
     Log((Line(head + "Chisqr = ") << value << Weight_Note(term.Weight)).str());

@@ -22,7 +22,8 @@ bool Log_Display() {
 
 }  // namespace
 
-void Plot_Data_Set(std::string_view System_tag, std::string_view Source_label, int64_t Legend_On) {
+void Plot_Data_Set(std::string_view System_tag, std::string_view Source_label, int64_t Legend_On,
+                   int64_t Mass_Step) {
     const float legend_x =
         static_cast<float>(support::CINT_D(static_cast<double>(run::Run.A_CN) / 2.0 - 10.0));
     if (Display.Grf_On != 1) return;
@@ -39,13 +40,13 @@ void Plot_Data_Set(std::string_view System_tag, std::string_view Source_label, i
     const int64_t Imin = reader.Read_Int();
     const int64_t Imax = reader.Read_Int();
     if (Imax < Imin) return;
-    const auto n = static_cast<size_t>(Imax - Imin + 1);
+    const auto n = static_cast<size_t>((Imax - Imin) / Mass_Step + 1);
     std::vector<float> Y(n), dY(n);
     for (float& y : Y) y = reader.Read_Single();
     for (float& d : dY) d = reader.Read_Single();
 
     for (size_t k = 0; k < n; ++k) {
-        const int64_t i = Imin + static_cast<int64_t>(k);
+        const int64_t i = Imin + static_cast<int64_t>(k) * Mass_Step;
         if (Display.Screen_On) {
             if (Log_Display()) {
                 Plot_error_bar_log(static_cast<float>(i), Y[k], dY[k]);

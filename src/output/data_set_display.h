@@ -21,11 +21,14 @@ namespace zov::output {
 // System_tag at world (CINT(A_CN / 2 - 10), 1.2 or 13.5). The file gets the lines
 //   "W: " Source_label " for " System_tag " / XREL(0.1) yrel(0.8)"
 //   "H:  X  Y(" Source_label "),NT7  DY+-"
-// and per mass i from Imin to Imax the line i, Y(i), dY(i) (integer and two single-precision
-// values in 14-column zones). It reads Imin, Imax, the Imax - Imin + 1 yields and as many
-// uncertainties, nothing more; with Imax < Imin only the two bounds (and no point). With
-// Grf_On other than 1 it reads, draws and writes nothing.
-void Plot_Data_Set(std::string_view System_tag, std::string_view Source_label, int64_t Legend_On);
+// and per mass i = Imin, Imin + Mass_Step, ... up to Imax the line i, Y(i), dY(i) (integer and
+// two single-precision values in 14-column zones). It reads Imin, Imax, the yields of those
+// masses ((Imax - Imin) div Mass_Step + 1 of them) and as many uncertainties, nothing more;
+// with Imax < Imin only the two bounds (and no point). A set measured at every second mass
+// (Hg180_APRE) is read with Mass_Step 2, every other set with 1. With Grf_On other than 1 it
+// reads, draws and writes nothing.
+void Plot_Data_Set(std::string_view System_tag, std::string_view Source_label, int64_t Legend_On,
+                   int64_t Mass_Step = 1);
 
 // The chi-square label of a comparison: with the screen on, three texts at world x = 10
 // (CINT(A_CN / 2) div 10) - 50 and y = 1.12, 0.96, 0.82 (logarithmic) or 13.4, 12.9, 12.4:

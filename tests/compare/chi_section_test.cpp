@@ -155,7 +155,7 @@ TEST_F(ChiSectionTest, Perturbed_And_Fit_Calculations_Write_No_Section) {
 TEST_F(ChiSectionTest, The_Section_Draws_Nothing_And_Restores_The_Source) {
     int steps = 0;
     Hooks.Display_Head = [&] { ++steps; };
-    Hooks.Plot_Data_Set = [&](std::string_view, std::string_view, int64_t) { ++steps; };
+    Hooks.Plot_Data_Set = [&](std::string_view, std::string_view, int64_t, int64_t) { ++steps; };
     Hooks.Show_ChiSqr = [&](std::string_view, float) { ++steps; };
     Hooks.Display_Tail = [&] { ++steps; };
     System(98, 252, run::Emode_GS, 0.0f);

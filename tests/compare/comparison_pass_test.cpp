@@ -20,7 +20,7 @@ class ComparisonPassTest : public Compare_Fixture {
     // Records every step of the pass that the display and the fit provide.
     void Record() {
         Hooks.Display_Head = [this] { steps.push_back("head"); };
-        Hooks.Plot_Data_Set = [this](std::string_view system, std::string_view set, int64_t legend) {
+        Hooks.Plot_Data_Set = [this](std::string_view system, std::string_view set, int64_t legend, int64_t) {
             // The pass has positioned the reader at the set: its first item is Imin.
             steps.push_back("plot " + std::string(system) + " / " + std::string(set) + " from " +
                             support::Text_Of(support::Data_Reader.Read_Int()) + (legend ? " legend" : ""));

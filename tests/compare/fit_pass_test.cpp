@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "compare/display_pass.h"
 #include "compare_fixture.h"
 #include "decay/decay_table.h"
 #include "events/setup_state.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "run/run_state.h"
 #include "support/line_writer.h"
@@ -479,6 +481,111 @@ TEST_F(FitPassTest, The_First_Process_Turns_The_Line_Ends_Of_Its_Graph_Files_Int
     EXPECT_EQ(read("GRAF/a.grf"), "x\r\ny\r\n");
     EXPECT_EQ(read("GRAF/b.grf"), "p\r\nq\r\n");
     EXPECT_FALSE(platform::File_Is_Open(Fit.Fnum_Fitlog));
+}
+
+// The graph files of a fit pass in the first process: the data sets in _Apost.grf, the
+// pre-neutron and element yields in files of their own, all with CR LF line ends.
+class FitGraphTest : public FitPassTest {
+  protected:
+    void SetUp() override {
+        FitPassTest::SetUp();
+        platform::Console_Use_Script({});
+        Install_Display();
+        run::Run.I_thread = 1;
+        run::Run.Run_Name_E = "Point";
+    }
+    void TearDown() override {
+        platform::Console_Use_Real();
+        Plot = Display_Pass_State{};
+        FitPassTest::TearDown();
+    }
+    // The lines of a graph file, each of which must end in CR LF.
+    static std::vector<std::string> Graph(const std::string& name) {
+        std::ifstream in("GRAF/Point_" + name + ".grf", std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_TRUE(line.ends_with('\r')) << name << ": " << line;
+            if (line.ends_with('\r')) line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    static std::string Point_Line(int64_t i, float Y, float dY, double calculated) {
+        support::Line l;
+        l << i;
+        l.Zone() << Y;
+        l.Zone() << dY;
+        l.Zone() << calculated;
+        return l.str();
+    }
+};
+
+const std::vector<std::string> Apost_Head = {"",
+                                             "C: <date>",
+                                             "X: Post-neutron mass",
+                                             "Y: Yield / %",
+                                             "P: SCALING(0.6) SYMBOL(2)",
+                                             "H: X Y(ZOV),NTR11 DY+-"};
+
+std::vector<std::string> Masked(std::vector<std::string> lines) {
+    if (lines.size() > 1 && lines[1].starts_with("C: ")) lines[1] = "C: <date>";
+    return lines;
+}
+
+TEST_F(FitGraphTest, Hg180_Plots_Its_30_Masses_And_Writes_Them_With_The_Model_Into_Apre) {
+    System(80, 180, Emode_GS, 1.0f);
+    Apre_Above("Hg180_APRE", 2);
+    const Data_Set s = Read_Stepped("Hg180_APRE", 2);
+    ASSERT_EQ(s.y.size(), 30u);
+    EXPECT_EQ(Pass("APRE"), std::vector<std::string>{"Hg180 (Apre,Marvodel): Chisqr =  30"});
+
+    std::vector<std::string> apost = Masked(Graph("Apost"));
+    ASSERT_EQ(apost.size(), 6u + 2 + 30);
+    EXPECT_EQ(std::vector<std::string>(apost.begin(), apost.begin() + 6), Apost_Head);
+    EXPECT_EQ(apost[6], "W: Apre(Marvodel) for Hg180 / XREL(0.1) yrel(0.8)");
+    EXPECT_EQ(apost[7], "H:  X  Y(Apre(Marvodel)),NT7  DY+-");
+    EXPECT_TRUE(apost[8].starts_with(" 61 ")) << apost[8];
+    EXPECT_TRUE(apost[37].starts_with(" 119 ")) << apost[37];
+
+    const std::vector<std::string> apre = Graph("Apre");
+    ASSERT_EQ(apre.size(), 5u + 30);
+    EXPECT_EQ(std::vector<std::string>(apre.begin(), apre.begin() + 5),
+              (std::vector<std::string>{"", "X: Apre", "Y: Yield / %", "P: SCALING(0.6) SYMBOL(2)",
+                                        "H: X  Y(Data),LT7  DY  Y(ZOV),LRT11  "}));
+    for (size_t k = 0; k < 30; ++k) {
+        const auto A = static_cast<int64_t>(61 + 2 * k);
+        const float dY = support::Max_S(s.dy[k], 0.2f);  // as compared
+        EXPECT_EQ(apre[5 + k], Point_Line(A, s.y[k], dY, analyzers::Arr.APRE(A))) << A;
+    }
+}
+
+TEST_F(FitGraphTest, Element_Yields_After_Electromagnetic_Excitation_Go_Into_Zpost) {
+    System(92, 232, Emode_GS, 14.0f);
+    const Data_Set s = Zpost_Above("U232em_EMFRS");
+    Pass("ZEMFRS");
+    EXPECT_EQ(Masked(Graph("Apost")), Apost_Head);  // no set plotted
+    const std::vector<std::string> zpost = Graph("Zpost");
+    ASSERT_EQ(zpost.size(), 5u + 33);
+    EXPECT_EQ(zpost[1], "X: Fragment Z");
+    EXPECT_EQ(zpost[5], Point_Line(30, s.y[0], s.dy[0], analyzers::Arr.ZPOST(30)));
+    EXPECT_EQ(zpost[37], Point_Line(62, s.y[32], s.dy[32], analyzers::Arr.ZPOST(62)));
+}
+
+TEST_F(FitGraphTest, Apost_Terms_Of_A_Block_With_Several_Sets_Plot_Their_Sets_Without_Legend) {
+    System(92, 236, Emode_EN, 2.53e-8f);
+    Model_From("U235T_APOST_JEFF33");
+    run::Run.I_Compare = 0;
+    Pass("APOST");
+    std::vector<std::string> heads;
+    for (const std::string& line : Graph("Apost")) {
+        if (line.starts_with("W: ")) heads.push_back(line);
+    }
+    // The standard comparison of source 0 with its caption, then the sets of the two terms.
+    ASSERT_EQ(heads.size(), 4u);
+    EXPECT_EQ(heads[0], "W: ENDF B VII for U235T / XREL(0.1) yrel(0.8)");
+    EXPECT_TRUE(heads[1].starts_with("W: Chi-sqr=")) << heads[1];
+    EXPECT_EQ(heads[2], "W: JEFF 3.3 for U235T / XREL(0.1) yrel(0.8)");
+    EXPECT_EQ(heads[3], "W: LOHENGRIN for U235T / XREL(0.1) yrel(0.8)");
 }
 
 }  // namespace

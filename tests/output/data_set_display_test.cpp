@@ -36,7 +36,13 @@ const char* const Fixture_Tables =
     "@TABLE BACKWARD\n"
     "120, 119\n"
     "@TABLE NEXT\n"
-    "77\n";
+    "77\n"
+    "@TABLE EVERY_SECOND\n"
+    "61, 65\n"
+    "1.5, 2.5, 3.5\n"
+    "0.1, 0.2, 0.3\n"
+    "@TABLE AFTER\n"
+    "99\n";
 
 int Black_Pixels() {
     int n = 0;
@@ -132,6 +138,21 @@ TEST_F(Data_Set_Display, Series_Of_A_Set_Head_Lines_And_Point_Lines_In_Zones) {
     EXPECT_EQ(tail, expected);
     // The reader stands after the last uncertainty of the set.
     EXPECT_EQ(support::Data_Reader.Read_Int(), 120);
+}
+
+TEST_F(Data_Set_Display, A_Set_Of_Every_Second_Mass_Reads_Only_Its_Own_Values) {
+    At("EVERY_SECOND");
+    Plot_Data_Set("Hg180", "Apre(Marvodel)", 0, 2);
+    const std::vector<std::string> expected = {
+        "W: Apre(Marvodel) for Hg180 / XREL(0.1) yrel(0.8)",
+        "H:  X  Y(Apre(Marvodel)),NT7  DY+-",
+        " 61" + std::string(11, ' ') + " 1.5" + std::string(10, ' ') + " 0.1",
+        " 63" + std::string(11, ' ') + " 2.5" + std::string(10, ' ') + " 0.2",
+        " 65" + std::string(11, ' ') + " 3.5" + std::string(10, ' ') + " 0.3",
+    };
+    EXPECT_EQ(Graph_Lines(), expected);
+    // The next set starts where the uncertainties end.
+    EXPECT_EQ(support::Data_Reader.Read_Int(), 99);
 }
 
 TEST_F(Data_Set_Display, Without_Graph_Output_Nothing_Is_Read_Drawn_Or_Written) {
