@@ -99,8 +99,9 @@ void Graphics_Show();
 // The colour of pixel (x, y) of the canvas; 0 outside the window or while it is closed.
 uint32_t Graphics_Pixel(int x, int y);
 
-// Reads the window's image back from the display server into `pixels` (500 x 350, row by row,
-// opaque ARGB); false when the window is not shown on a display.
+// Raises the window above the others and reads its image back from the display server into
+// `pixels` (500 x 350, row by row, opaque ARGB); false when the window is not shown on a
+// display.
 bool Graphics_Read_Display(std::vector<uint32_t>& pixels);
 
 // ---- state of the graphics window (program run; the canvas and its settings per window)

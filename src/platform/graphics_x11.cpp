@@ -151,7 +151,10 @@ void Close_Window() {
 }
 
 bool Read_Window(std::vector<uint32_t>& pixels) {
-    if (!Usable() || Graphics.x_window == 0 || !Synced()) return false;
+    if (!Usable() || Graphics.x_window == 0) return false;
+    // Raised first: where another window covers it the server's image of it is undefined.
+    XRaiseWindow(Dpy(), Graphics.x_window);
+    if (!Synced()) return false;
     XImage* image =
         XGetImage(Dpy(), Graphics.x_window, 0, 0, Graphics_Width, Graphics_Height, AllPlanes, ZPixmap);
     if (image == nullptr) return false;

@@ -82,6 +82,7 @@ class Display_Pass : public ::testing::Test {
         analyzers::Arr.d_APOST.Redim({0, 2}, {0, 350});
         analyzers::Arr.AMPOST.Redim({0, 7}, {0, 350});
         Install_Display();
+        platform::Graphics.display_tried = true;  // the canvas alone
     }
     void TearDown() override {
         platform::File_Close_All();

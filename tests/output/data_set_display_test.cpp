@@ -66,6 +66,7 @@ class Data_Set_Display : public ::testing::Test {
         Display.Screen_On = true;
         Display.Fnum_Grf = platform::File_Free_Number();
         platform::File_Open(Display.Fnum_Grf, dir_ + "/test.grf", platform::File_Mode::Write);
+        platform::Graphics.display_tried = true;  // the canvas alone
         platform::Graphics_Open("display");
         Plot(true);
     }

@@ -66,6 +66,7 @@ class Primitives : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::Console_Use_Script({});
+        platform::Graphics.display_tried = true;  // the canvas alone
         platform::Graphics_Open("primitives");
         Clear_Plot();
         Display = Display_State{};

@@ -1,10 +1,10 @@
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/stops.h"
 
@@ -86,7 +86,7 @@ TEST(Real_Console, Input_From_A_File_Reads_Lines_And_Never_Waits_At_End) {
     EXPECT_EQ(a, "first");
     zp::Console_Wait_Key();  // takes "second"
     ASSERT_TRUE(zp::Console_Read_Line("", a));
-    EXPECT_EQ(a, "last");    // a last line without line end
+    EXPECT_EQ(a, "last");  // a last line without line end
     EXPECT_FALSE(zp::Console_Read_Line("", a));
     zp::Console_Wait_Key();  // end of input: returns at once
     EXPECT_FALSE(zp::Console_Read_Line("", a));

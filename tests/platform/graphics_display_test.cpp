@@ -3,7 +3,10 @@
 // Runs where the build has Xlib and a display opens (the x86-64 suite runs under xvfb-run).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "platform/console.h"
@@ -39,6 +42,23 @@ size_t Differences(const std::vector<uint32_t>& shown) {
     }
     return n;
 }
+
+// The pixels in which the window on the display differs from the canvas. Other test programs
+// on the same display may map windows over it at any time; the reading raises it, and is made
+// again (up to 2 s) while it differs.
+size_t Shown_Differences() {
+    size_t n = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::vector<uint32_t> image;
+        if (!Graphics_Read_Display(image) ||
+            image.size() != static_cast<size_t>(Graphics_Width * Graphics_Height))
+            return SIZE_MAX;
+        n = Differences(image);
+        if (n == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return n;
+}
 #endif
 
 TEST(Graphics_Display, Window_On_The_Display_Shows_The_Canvas) {
@@ -56,20 +76,17 @@ TEST(Graphics_Display, Window_On_The_Display_Shows_The_Canvas) {
     }
     const unsigned long window = Graphics.x_window;
     Scene(0.0f);
-    std::vector<uint32_t> image;
-    ASSERT_TRUE(Graphics_Read_Display(image));
-    ASSERT_EQ(image.size(), static_cast<size_t>(Graphics_Width * Graphics_Height));
-    EXPECT_EQ(Differences(image), 0u);
+    EXPECT_EQ(Shown_Differences(), 0u);
 
     // The next pass clears and retitles the same window, and the server shows the new picture.
     Graphics_Open("ZOV display test, second pass");
     EXPECT_EQ(Graphics.x_window, window);
     Scene(1.0f);
-    ASSERT_TRUE(Graphics_Read_Display(image));
-    EXPECT_EQ(Differences(image), 0u);
+    EXPECT_EQ(Shown_Differences(), 0u);
     EXPECT_EQ(Console_Captured(), "");  // no warning: the display is there
 
     Graphics_Close();
+    std::vector<uint32_t> image;
     EXPECT_FALSE(Graphics_Read_Display(image));
     Console_Use_Real();
 #endif

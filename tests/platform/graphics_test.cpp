@@ -39,6 +39,8 @@ class Canvas : public ::testing::Test {
   protected:
     void SetUp() override {
         Console_Use_Script({});
+        // The canvas alone: no window of these tests covers the display test's on a shared display.
+        Graphics.display_tried = true;
         Graphics_Open("canvas test");
     }
     void TearDown() override {
