@@ -38,10 +38,12 @@ struct ENDF_E2E : ::testing::Test {
                                       << energies << "\nOPTIONS(" << option << ")\n"
                                       << system << "\nEND\n";
     }
-    // Runs zov in the folder with empty standard input; its exit status and console text.
+    // Runs zov in the folder with empty standard input and without a graphics display (its
+    // plot windows stay off the X server that the display tests read); its exit status and
+    // console text.
     int Run_Zov(std::string& console) {
         const std::string cmd =
-            "cd '" + dir.string() + "' && '" + ZOV_EXE + "' < /dev/null > console.txt 2>&1";
+            "cd '" + dir.string() + "' && env -u DISPLAY '" + ZOV_EXE + "' < /dev/null > console.txt 2>&1";
         const int raw = std::system(cmd.c_str());
         console = Slurp(dir / "console.txt");
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
