@@ -32,8 +32,10 @@ struct Ready {
         if (getcwd(cwd, sizeof cwd) == nullptr) std::abort();
         char dir[] = "/tmp/zov_bench_setup_XXXXXX";
         if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
-        params::Load_Mass_Tables();
+        // The analyzer table makes the mass grids afresh; the tables are read after it.
         analyzers::Declare_Analyzers();
+        params::Load_Nuclide_Tables();
+        params::Load_Mass_Tables();
         if (chdir(cwd) != 0) std::abort();
         std::system((std::string("rm -rf ") + dir).c_str());
         run::Run.Fenhance = 1.0;

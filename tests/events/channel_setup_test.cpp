@@ -65,6 +65,46 @@ TEST_F(Channel_Setup_Test, Uranium_236_Positions_Limit_And_Event_Weight) {
     }
 }
 
+// The channels of well-measured systems, with the program's masses and barriers: the standard
+// channels carry nearly all of the yield, the symmetric channel is weak at low energy, and the
+// mean heavy masses of S1 and S2 lie near the measured peaks (about 134 and 140 to 143).
+TEST_F(Channel_Setup_Test, Channels_Of_Well_Known_Systems_Are_Plausible) {
+    struct Case {
+        const char* what;
+        int64_t Z, A;
+        float E;
+        float S1_min, S1_max, S2_min, S2_max, SL_max, AC2_min, AC2_max;
+    };
+    for (const Case c :
+         {Case{"U-235 thermal", 92, 236, 6.545532f, 0.20f, 0.35f, 0.60f, 0.80f, 0.005f, 138, 142},
+          Case{"Pu-239 thermal", 94, 240, 6.53418f, 0.15f, 0.35f, 0.60f, 0.80f, 0.01f, 138, 142},
+          Case{"Pu-240 SF", 94, 240, 0.0f, 0.15f, 0.35f, 0.60f, 0.85f, 0.001f, 138, 142},
+          Case{"Cf-252 SF", 98, 252, 0.0f, 0.0f, 0.20f, 0.80f, 0.95f, 0.001f, 141, 145}}) {
+        SCOPED_TRACE(c.what);
+        Bin_Of(c.Z, c.A, c.E);
+        Set_Up_Bin();
+        const Channel_Setup& S = zov::events::Setup;
+        EXPECT_GE(S.Yield_Mode_1, c.S1_min);
+        EXPECT_LE(S.Yield_Mode_1, c.S1_max);
+        EXPECT_GE(S.Yield_Mode_2, c.S2_min);
+        EXPECT_LE(S.Yield_Mode_2, c.S2_max);
+        EXPECT_LT(S.Yield_Mode_0, c.SL_max);
+        EXPECT_GT(S.Yield_Mode_1 + S.Yield_Mode_2 + S.Yield_Mode_3, 0.99f);
+        if (c.S1_min > 0.0f) {
+            EXPECT_GT(S.AC_Mode_1, 132.0f);
+            EXPECT_LT(S.AC_Mode_1, 136.0f);
+        }
+        EXPECT_GT(S.AC_Mode_2, c.AC2_min);
+        EXPECT_LT(S.AC_Mode_2, c.AC2_max);
+        // S1 is the narrower of the two standard channels.
+        EXPECT_LT(S.SigA_Mode_1, S.SigA_Mode_2);
+    }
+    // The fission barrier of 236U is the outer saddle of the compound-nucleus report (5.09 MeV).
+    Bin_Of(92, 236, 6.545532f);
+    Set_Up_Bin();
+    EXPECT_NEAR(zov::events::Setup.R_E_exc_Eb, 6.545532f - 5.09f, 0.006f);
+}
+
 // Over a spread of nuclei and energies: the yields are a distribution, S1/S11 and S2/S22
 // exclude each other, all channels share one polarisation width, S5 exists only up to A 219.
 TEST_F(Channel_Setup_Test, Yields_Are_A_Distribution_Over_The_Channels) {
@@ -265,7 +305,7 @@ TEST_F(Channel_Setup_Test, Intrinsic_Energy_Gap_And_Sorting) {
         EXPECT_EQ(S.E_gap[size_t(m)], gap ? E : 0.0f) << m;
         gaps += gap;
     }
-    EXPECT_EQ(gaps, 2);  // S0 and S3 are just above their barriers here
+    EXPECT_EQ(gaps, 2);  // S1 and S2 are just above their barriers here
     Bin_Of(93, 237, 6.5f);
     Set_Up_Bin();
     for (int m = 0; m <= 7; ++m) EXPECT_EQ(S.E_gap[size_t(m)], 0.0f) << m;

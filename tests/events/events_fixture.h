@@ -50,8 +50,11 @@ struct Events_Test : ::testing::Test {
     static void SetUpTestSuite() {
         Scratch_Folder scratch;
         zov::platform::Console_Use_Script({});
-        zov::params::Load_Mass_Tables();
+        // In the program's order: the analyzer table makes the mass grids afresh (empty), and
+        // the tables are read into them after it.
         zov::analyzers::Declare_Analyzers();
+        zov::params::Load_Nuclide_Tables();
+        zov::params::Load_Mass_Tables();
         zov::platform::Console_Use_Real();
     }
 
