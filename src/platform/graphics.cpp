@@ -173,6 +173,11 @@ void Graphics_Close() {
     G.open = false;
 }
 
+void Graphics_Shutdown() {
+    Graphics_Close();
+    x11::Disconnect();
+}
+
 bool Graphics_Is_Open() {
     return G.open;
 }

@@ -57,6 +57,9 @@ void Graphics_Close();
 
 bool Graphics_Is_Open();
 
+// End of the program: the window is closed and the connection to the display released.
+void Graphics_Shutdown();
+
 // True while the open window is shown on an X display.
 bool Graphics_On_Display();
 

@@ -81,6 +81,13 @@ bool Connect() {
     return true;
 }
 
+void Disconnect() {
+    if (Usable()) XCloseDisplay(Dpy());
+    Graphics.x_display = nullptr;
+    Graphics.x_window = 0;
+    Graphics.x_pixmap = 0;
+}
+
 bool Open_Window(std::string_view title) {
     if (!Usable()) return false;
     Display* d = Dpy();
@@ -175,6 +182,7 @@ bool Read_Window(std::vector<uint32_t>& pixels) {
 bool Connect() {
     return false;
 }
+void Disconnect() {}
 bool Open_Window(std::string_view) {
     return false;
 }

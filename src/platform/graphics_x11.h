@@ -13,6 +13,9 @@ namespace zov::platform::x11 {
 // opens or its default visual cannot show 32-bit true colour.
 bool Connect();
 
+// Releases the connection (nothing without one); no other is opened in this program run.
+void Disconnect();
+
 // A window of the canvas's size with a background pixmap and the title, mapped; false when
 // the server refuses it.
 bool Open_Window(std::string_view title);

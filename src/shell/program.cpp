@@ -562,6 +562,7 @@ int Run_Guarded(const std::function<void()>& body) {
     } catch (...) {
         report("<E> Internal error: ZOV stopped.");
     }
+    platform::Graphics_Shutdown();
     try {
         platform::File_Close_All();
     } catch (const Program_Stop& stop) {

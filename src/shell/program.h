@@ -24,8 +24,9 @@ int Run_Main();
 
 // Runs `body` and ends it the way the program ends: returns 0 after a normal return, the
 // exit status of a Program_Stop, and 1 after any other exception (no memory, an internal
-// error), which is reported with an "<E>" line. In every case all files are closed, so the
-// text already written reaches them; a file that cannot be completed stops with status 1.
+// error), which is reported with an "<E>" line. In every case the graphics window and its
+// display connection and all files are closed, so the text already written reaches them; a
+// file that cannot be completed stops with status 1.
 int Run_Guarded(const std::function<void()>& body);
 
 // Start-up, once per program run: version, banner, working folders, run-state start values,

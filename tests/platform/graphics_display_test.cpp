@@ -88,6 +88,12 @@ TEST(Graphics_Display, Window_On_The_Display_Shows_The_Canvas) {
     Graphics_Close();
     std::vector<uint32_t> image;
     EXPECT_FALSE(Graphics_Read_Display(image));
+    // At the end of the program the connection goes; a later window is the canvas alone.
+    Graphics_Shutdown();
+    EXPECT_EQ(Graphics.x_display, nullptr);
+    Graphics_Open("after the end");
+    EXPECT_FALSE(Graphics_On_Display());
+    Graphics_Close();
     Console_Use_Real();
 #endif
 }

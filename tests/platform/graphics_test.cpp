@@ -216,7 +216,7 @@ TEST(Graphics_Display, Without_A_Display_The_Warning_Comes_Once_Per_Program_Run)
     // The display is found by Xlib from the environment; this test takes it away.
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
-    Graphics_Close();
+    Graphics_Shutdown();
     Graphics = Graphics_State{};
     unsetenv("DISPLAY");
     Console_Use_Script({});
@@ -227,7 +227,7 @@ TEST(Graphics_Display, Without_A_Display_The_Warning_Comes_Once_Per_Program_Run)
     EXPECT_EQ(Console_Captured(), "<W> No graphics display: plots are written to GRAF/ only.\n");
     EXPECT_FALSE(Graphics_On_Display());
     EXPECT_EQ(Graphics_Pixel(1, 1), Argb_Black);  // the canvas is drawn all the same
-    Graphics_Close();
+    Graphics_Shutdown();
     Console_Use_Real();
     if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
     Graphics = Graphics_State{};
