@@ -145,9 +145,11 @@ void Load_Espec_Table() {
         Leave({"<E> No excitation-energy rows read from file " + name + ".",
                "    Press Enter key to leave ZOV!"});
     }
+    // A sum beyond single precision (a weight of 1e39, or weights whose sum overflows) would
+    // normalise the weights to 0 and NaN: no row could be drawn or given its events.
     float W_sum = 0.0f;
     for (int64_t i = 1; i <= Espec.Espec_W.UBound(); ++i) W_sum += Espec.Espec_W(i);
-    if (!(W_sum > 0.0f)) {
+    if (!(W_sum > 0.0f && std::isfinite(W_sum))) {
         Leave({"<E> The weights in file " + name + " do not add up to a positive sum.",
                "    Press Enter key to leave ZOV!"});
     }

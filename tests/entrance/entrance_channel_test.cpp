@@ -381,6 +381,13 @@ TEST_F(Entrance_Test, Unusable_Tables_Stop_The_Program) {
         {"6 0\n7 0\n",
          {"<E> The weights in file in/E.in do not add up to a positive sum.",
           "    Press Enter key to leave ZOV!"}},
+        // A weight beyond single precision, or weights whose sum is: no row could be drawn.
+        {"6 1e39\n7 1\n",
+         {"<E> The weights in file in/E.in do not add up to a positive sum.",
+          "    Press Enter key to leave ZOV!"}},
+        {"6 3e38\n7 3e38\n",
+         {"<E> The weights in file in/E.in do not add up to a positive sum.",
+          "    Press Enter key to leave ZOV!"}},
         // A table below the ground state.
         {"-1 1\n6 1\n",
          {"<E> Input energy of the fissioning nucleus is below the ground state.",
