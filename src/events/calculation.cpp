@@ -5,6 +5,7 @@
 #include "analyzers/analyzer_arrays.h"
 #include "entrance/entrance_state.h"
 #include "events/channel_setup.h"
+#include "events/event_stages.h"
 #include "events/list_mode.h"
 #include "events/setup_state.h"
 #include "platform/console.h"
@@ -76,6 +77,7 @@ void Run_Bin(bool multi_chance) {
 void Start_Calculation() {
     analyzers::Reset_Calculation_Arrays();
     Frame.N_Events_Mode = {};
+    Rearm_Event_Warnings();
     Write_List_Mode_Header();
 }
 
@@ -111,7 +113,9 @@ void Run_Bin_Loop() {
     }
 }
 
-void Bin_Events() {}
+void Bin_Events() {
+    for (int64_t i = 1; i <= Frame.N_Events_Bin; ++i) One_Event();
+}
 
 void Reset_Cycle() {
     Frame.Erot_CN = 0.0f;

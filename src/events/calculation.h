@@ -13,7 +13,8 @@ namespace zov::events {
 // Head of a calculation: every distribution that the events fill is set to 0 (the analyzer
 // data arrays and the accumulator arrays of the calculation; the set-up tables, the
 // pre-fission spectra, the sums over perturbed sets and the cumulative yields are not), the
-// event counters per channel are cleared, and the list-mode header is written.
+// event counters per channel are cleared, the warnings of the event stages re-armed, and the
+// list-mode header is written.
 void Start_Calculation();
 
 // The bin loop, after the number of events and the parameter set are fixed: rows of the
@@ -24,8 +25,7 @@ void Start_Calculation();
 // stages and then its events. Console: for option ES one line per row with events.
 void Run_Bin_Loop();
 
-// The events of the current bin (channel, fragments, neutrons, gammas, records). Empty step:
-// the event stages are not built yet.
+// The events of the current bin: N_Events_Bin times the five stages of events/event_stages.h.
 void Bin_Events();
 
 // Head of a cycle: the rotational energy of the last run is 0.

@@ -18,6 +18,7 @@
 #include "entrance/entrance_state.h"
 #include "entrance/multi_chance.h"
 #include "events/calculation.h"
+#include "events/event_stages.h"
 #include "events/setup_state.h"
 #include "params/param_files.h"
 #include "params/parameters.h"
@@ -487,7 +488,8 @@ bool Run_Cycle() {
     // C2
     analyzers::Declare_Analyzers();
     compare::Reset_Fit_Cycle();
-    // C3 (the per-event lists: empty step until they exist), the per-set parameter memories
+    // C3: the per-event lists, the per-set parameter memories
+    events::Make_Event_Lists();
     params::Init_Perturbation();
     support::Seed_Rnd_From_Clock();
     // C4

@@ -42,10 +42,32 @@ bool Is_Folder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Dates ("dd.mm.yyyy") and clock times vary from run to run.
+// Dates ("dd.mm.yyyy") and clock times vary from run to run, and so does the mean neutron
+// multiplicity of a calculation seeded from the clock.
 std::string Mask_Dates(const std::string& text) {
     static const std::regex date(R"(\d\d\.\d\d\.\d\d\d\d(, \d\d:\d\d:\d\d)?)");
-    return std::regex_replace(text, date, "<date>");
+    static const std::regex nu_bar(R"(nu-bar = +[0-9.e+-]+)");
+    return std::regex_replace(std::regex_replace(text, date, "<date>"), nu_bar, "nu-bar = <value>");
+}
+
+// A graph file without the lines of calculated values (the rows after a "H: X Y(ZOV)" line up
+// to the next "W:" line) and without the value of its chi-square.
+std::string Without_Calculated_Values(const std::string& text) {
+    static const std::regex chi(R"(Chi-sqr=[^(]*\()");
+    std::istringstream in(text);
+    std::string out;
+    bool calculated = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("H: X Y(ZOV)")) {
+            calculated = true;
+        } else if (line.starts_with("W:") || line.starts_with("H:")) {
+            calculated = line.starts_with("H: X Y(ZOV)");
+        } else if (calculated) {
+            continue;
+        }
+        out += std::regex_replace(line, chi, "Chi-sqr=<value>(") + "\n";
+    }
+    return out;
 }
 
 struct Result {
@@ -342,10 +364,12 @@ TEST_F(Program_Run, Display_Passes_Write_The_Graph_File_With_And_Without_A_Displ
         EXPECT_TRUE(lines.back().starts_with("W: Chi-sqr=")) << lines.back();
         EXPECT_TRUE(lines.back().ends_with("(ZOV-ENDF, Yields>0.01%) / XREL(0.1) YREL(0.85) S(5)"))
             << lines.back();
+        // The calculated yields and their chi-square differ from run to run (the events are
+        // seeded from the clock); everything else of the file is the same.
         if (first_graph.empty()) {
-            first_graph = text;
+            first_graph = Without_Calculated_Values(text);
         } else {
-            EXPECT_EQ(text, first_graph);
+            EXPECT_EQ(Without_Calculated_Values(text), first_graph);
         }
     }
 }

@@ -66,7 +66,10 @@ TEST_F(List_Mode_Run, Ground_State_Calculation_Writes_The_Header) {
     const std::string golden =
         Read_File(std::string(ZOV_SOURCE_DIR) + "/tests/events/golden/lmd_header_gs.txt");
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(Mask_Dates(file), golden);
+    // The header, then one record line per event.
+    const std::string masked = Mask_Dates(file);
+    EXPECT_EQ(masked.substr(0, golden.size()), golden);
+    EXPECT_EQ(Count(masked.substr(golden.size()), "\n"), 100000u);
 }
 
 // An uncertainty analysis calculates the point with two perturbed sets and the nominal set:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,16 @@ using zov::entrance::Espec;
 zov::run::Run_State& St = zov::run::Run;
 Channel_Setup& Chan = zov::events::Setup;
 
-using Calculation_Test = events_test::Events_Test;
+struct Calculation_Test : events_test::Events_Test {
+    // The console of the bin loop without the lines of its events: progress lines and the
+    // numbering of nuclei missing from the nuclide table (with its one-time warning).
+    std::string Bin_Loop_Console() {
+        static const std::regex event_lines(
+            R"(( \d+ Events \( *\d+% \) of  \d+ events processed at [^\n]*\n)|(<I> IMAT =[^\n]*\n)|)"
+            R"((<W> NucProb: [^\n]*\n(    [^\n]*\n){4}))");
+        return std::regex_replace(Console_Text(), event_lines, "");
+    }
+};
 
 // An excitation-energy table of rows (energy, spin, weight), the weights as given.
 void Table_Of(const std::vector<std::array<float, 3>>& rows) {
@@ -55,7 +65,7 @@ TEST_F(Calculation_Test, Plain_Calculation_Has_One_Bin) {
     // Its work arrays are released.
     for (float d : Chan.Shell_Damp) EXPECT_EQ(d, 0.0f);
     for (float g : Chan.E_gap) EXPECT_EQ(g, 0.0f);
-    EXPECT_EQ(Console_Text(), "");
+    EXPECT_EQ(Bin_Loop_Console(), "");
 }
 
 // With 100,000 events the rows of weight 0.000004 and 0.000005 get no event (0.4, and 0.5
@@ -64,7 +74,7 @@ TEST_F(Calculation_Test, Table_Rows_Without_Events_Are_Skipped) {
     St.Emode = zov::run::Emode_ES;
     Table_Of({{5.0f, 0.5f, 4e-6f}, {6.0f, 1.5f, 5e-6f}, {7.0f, 2.0f, 1.5e-5f}, {8.0f, 2.5f, 2.5e-5f}});
     Run_Bin_Loop();
-    EXPECT_EQ(Console_Text(),
+    EXPECT_EQ(Bin_Loop_Console(),
               "E_exc:  7     , spin:  2    , normalized weight:  1.5e-05\n"
               "E_exc:  8     , spin:  2.5  , normalized weight:  2.5e-05\n");
     EXPECT_EQ(Frame.N_Events_Bin, 2);
@@ -76,7 +86,7 @@ TEST_F(Calculation_Test, Table_Rows_Without_Events_Are_Skipped) {
 
     Table_Of({{5.0f, 0.5f, 0.25f}, {6.0f, 1.5f, 0.75f}});
     Run_Bin_Loop();
-    EXPECT_EQ(Console_Text(),
+    EXPECT_EQ(Bin_Loop_Console(),
               "E_exc:  5     , spin:  0.5  , normalized weight:  0.25\n"
               "E_exc:  6     , spin:  1.5  , normalized weight:  0.75\n");
     EXPECT_EQ(Frame.N_Events_Bin, 75000);
@@ -120,7 +130,7 @@ TEST_F(Calculation_Test, Multi_Chance_Bins) {
         EXPECT_EQ(Frame.I_Estar_Bin, 0);
         EXPECT_EQ(Frame.Z_fis, 82);
         EXPECT_EQ(Frame.A_fis, 216);
-        EXPECT_EQ(Console_Text(), "");
+        EXPECT_EQ(Bin_Loop_Console(), "");
     }
 }
 

@@ -1,7 +1,8 @@
-// Common frame of the set-up tests: the mass tables and the analyzer arrays are made once per
-// suite (in a scratch folder, since the analyzer table creates "ENDF" where it runs); every
-// test starts from the program's start values, the nominal parameters of a calculation with
-// 100,000 events and a scripted console.
+// Common frame of the set-up and event tests: the mass tables, the analyzer arrays and the event
+// lists are made once per suite (in a scratch folder, since the analyzer table creates "ENDF"
+// where it runs); every test runs in a scratch folder of its own (events number the nuclei
+// missing from the nuclide table in ctl/IMATmax.ctl) and starts from the program's start
+// values, the nominal parameters of a calculation with 100,000 events and a scripted console.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "analyzers/analyzer_arrays.h"
 #include "analyzers/analyzer_table.h"
 #include "entrance/entrance_state.h"
+#include "events/event_stages.h"
 #include "events/setup_state.h"
 #include "params/parameters.h"
 #include "params/perturbation.h"
@@ -47,6 +49,8 @@ struct Scratch_Folder {
 };
 
 struct Events_Test : ::testing::Test {
+    Scratch_Folder folder_;
+
     static void SetUpTestSuite() {
         Scratch_Folder scratch;
         zov::platform::Console_Use_Script({});
@@ -55,6 +59,7 @@ struct Events_Test : ::testing::Test {
         zov::analyzers::Declare_Analyzers();
         zov::params::Load_Nuclide_Tables();
         zov::params::Load_Mass_Tables();
+        zov::events::Make_Event_Lists();
         zov::platform::Console_Use_Real();
     }
 
