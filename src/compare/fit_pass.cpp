@@ -19,7 +19,6 @@
 #include "support/line_writer.h"
 #include "support/numerics.h"
 #include "support/table_reader.h"
-#include "support/text.h"
 #include "xml/results_state.h"
 
 namespace zov::compare {
@@ -144,9 +143,18 @@ std::string Line_Head(const Comparison_Block& block, const Fit_Term& term) {
     return name + " (Modes): ";
 }
 
-// Adds a term's value to the fit total of the iteration.
-void Add(float value) {
+// A term's share of the total (Weighted), added to the fit total of the iteration.
+float Enter(double chi, double weight) {
+    const float value = Weighted(chi, weight);
     run::Run.Chisqr_Fit_present = run::Run.Chisqr_Fit_present + static_cast<double>(value);
+    return value;
+}
+
+// The term line up to its value and the weight note.
+Line Term_Line(const std::string& head, float value, double weight) {
+    Line l(head + "Chisqr = ");
+    l << value << Weight_Note(weight);
+    return l;
 }
 
 // The set a term compares: its own, or for an APOST term without one the set of the block's
@@ -158,22 +166,19 @@ std::string Term_Set(const Comparison_Block& block, const Fit_Term& term) {
 
 // ---------------------------------------------------------------- the kinds of terms
 
+// A term that names its set compares that set (and plots it into the graph file when the
+// block has several sets); a term without one takes Chi_1 of the block's one standard
+// comparison, which has just run.
 void Apost_Term(const Comparison_Block& block, const Fit_Term& term, const std::string& head) {
-    if (block.Sets.size() > 1) {
-        if (Graph_Output() && Hooks.Plot_Data_Set) {
+    if (!term.Set_Name.empty()) {
+        if (block.Sets.size() > 1 && Graph_Output() && Hooks.Plot_Data_Set) {
             support::Data_Reader.Restore(term.Set_Name);
             Hooks.Plot_Data_Set(term.System_Label, term.Set_Label, 0, 1);
         }
         support::Data_Reader.Restore(term.Set_Name);
         output::ChiSqr_vs_Data(Cmp.Chi_1, Cmp.Chi_3);
-    } else if (!term.Set_Name.empty()) {
-        support::Data_Reader.Restore(term.Set_Name);
-        output::ChiSqr_vs_Data(Cmp.Chi_1, Cmp.Chi_3);
     }
-    // Otherwise Chi_1 is that of the block's standard comparison, which has just run.
-    const float value = Weighted(Cmp.Chi_1, term.Weight);
-    Add(value);
-    Log((Line(head + "Chisqr = ") << value << Weight_Note(term.Weight)).str());
+    Log(Term_Line(head, Enter(Cmp.Chi_1, term.Weight), term.Weight).str());
 }
 
 void Scalar_Term(const Fit_Term& term, const std::string& head) {
@@ -194,11 +199,7 @@ void Scalar_Term(const Fit_Term& term, const std::string& head) {
     if (key == "ZEO") q = xml::Results.Zeo;
     const double r = (q - static_cast<double>(v)) / static_cast<double>(d);
     Fit.Chi_Sum = r * r;
-    const float value = Weighted(Fit.Chi_Sum, term.Weight);
-    Add(value);
-
-    Line l(head + "Chisqr = ");
-    l << value << Weight_Note(term.Weight);
+    Line l = Term_Line(head, Enter(Fit.Chi_Sum, term.Weight), term.Weight);
     l.Zone() << "exp:";
     if (key == "NUDEL") {
         l << 100.0f * v;
@@ -225,9 +226,7 @@ void Apre_Term(const Comparison_Block& block, const Fit_Term& term, const std::s
         Fit.Chi_Sum = Fit.Chi_Sum + Point_Term(s.Y[k], At(analyzers::Arr.APRE, s.Index(k)), s.dY[k]);
     }
     Write_Term_Graph(Term_Graph::Apre, s, analyzers::Arr.APRE);
-    const float value = Weighted(Fit.Chi_Sum, term.Weight);
-    Add(value);
-    Log((Line(head + "Chisqr = ") << value << Weight_Note(term.Weight)).str());
+    Log(Term_Line(head, Enter(Fit.Chi_Sum, term.Weight), term.Weight).str());
 }
 
 void Element_Em_Term(const Fit_Term& term, const std::string& head) {
@@ -237,9 +236,7 @@ void Element_Em_Term(const Fit_Term& term, const std::string& head) {
         Fit.Chi_Sum = Fit.Chi_Sum + Point_Term(s.Y[k], At(analyzers::Arr.ZPOST, s.Index(k)), s.dY[k]);
     }
     Write_Term_Graph(Term_Graph::Zpost, s, analyzers::Arr.ZPOST);
-    const float value = Weighted(Fit.Chi_Sum, term.Weight);
-    Add(value);
-    Log((Line(head + "Chisqr = ") << value << Weight_Note(term.Weight)).str());
+    Log(Term_Line(head, Enter(Fit.Chi_Sum, term.Weight), term.Weight).str());
 }
 
 bool Tables_On() {
@@ -271,9 +268,7 @@ void Zpost_Term(const Fit_Term& term, const std::string& head) {
             Log(l.str());
         }
     }
-    const float value = Weighted(Fit.Chi_Sum, term.Weight);
-    Add(value);
-    Log((Line(head + "Chisqr = ") << value).str());
+    Log(Term_Line(head, Enter(Fit.Chi_Sum, term.Weight), term.Weight).str());
 }
 
 // The mean element number per post-neutron mass: the charge polarisation plus the charge of
@@ -305,9 +300,7 @@ void Zvsapost_Term(const Fit_Term& term, const std::string& head) {
             Log(l.str());
         }
     }
-    const float value = Weighted(Fit.Chi_Sum, term.Weight);
-    Add(value);
-    Log((Line(head + "Chisqr = ") << value).str());
+    Log(Term_Line(head, Enter(Fit.Chi_Sum, term.Weight), term.Weight).str());
 }
 
 // The weight of fission channel k (0 super-long, 1..5 standard), as the channel set-up left
@@ -340,9 +333,7 @@ void Modes_Term(const Comparison_Block& block, const Fit_Term& term, const std::
         l.Zone() << static_cast<float>(point);
         Log(l.str());
     }
-    const float value = Weighted(Fit.Chi_Sum, term.Weight);
-    Add(value);
-    Log((Line(head + "Chisqr = ") << value).str());
+    Log(Term_Line(head, Enter(Fit.Chi_Sum, term.Weight), term.Weight).str());
 }
 
 // The head of the fit log at the first calculation of a fit iteration.
