@@ -84,16 +84,6 @@ void Fill_ENfrvar_Edges() {
     for (int64_t n = 51; n <= 150; ++n) e(i++) = 200000.0 * static_cast<double>(n);
 }
 
-// Makes sure the output folder "ENDF" exists.
-void Make_ENDF_Folder() {
-    if (platform::Folder_Exists("ENDF")) return;
-    if (platform::Make_Folder("ENDF")) {
-        platform::Console_Line("Subfolder /ENDF created for output of ZOV.");
-    } else if (!platform::Folder_Exists("ENDF")) {
-        platform::Stop_Program(1, "<E> Cannot create subfolder /ENDF.");
-    }
-}
-
 // Declarations 1 to 126, in table order, each with its data array.
 void Declare_1_to_126(Declarer& Declare) {
     Analyzer_Rec* rec = nullptr;
@@ -497,6 +487,15 @@ void Declare_1_to_126(Declarer& Declare) {
 }
 
 }  // namespace
+
+void Make_ENDF_Folder() {
+    if (platform::Folder_Exists("ENDF")) return;
+    if (platform::Make_Folder("ENDF")) {
+        platform::Console_Line("Subfolder /ENDF created for output of ZOV.");
+    } else if (!platform::Folder_Exists("ENDF")) {
+        platform::Stop_Program(1, "<E> Cannot create subfolder /ENDF.");
+    }
+}
 
 void Declare_Analyzers() {
     // Compact-shape suppression is on at the head of every cycle; the dialog or the batch

@@ -62,6 +62,10 @@ inline Dump_State Dump;
 // created, or storage that cannot be had, stops the program (exit status 1).
 void Declare_Analyzers();
 
+// Creates the output folder "ENDF" when it is missing ("Subfolder /ENDF created for output of
+// ZOV."); a folder that cannot be created stops the program (exit status 1).
+void Make_ENDF_Folder();
+
 // A text field as the dump block writes it and the lookup compares it: blanks taken from the
 // front, blanks and NULs from the end; tabs and other characters stay.
 std::string Trim_Field(std::string_view s);

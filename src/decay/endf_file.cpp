@@ -7,6 +7,7 @@
 
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
+#include "analyzers/analyzer_table.h"
 #include "entrance/entrance_state.h"
 #include "events/setup_state.h"
 #include "output/endf_fields.h"
@@ -441,15 +442,6 @@ void Merge_Work_File() {
     platform::File_Close(ENDF_File.Fnum_CUMU);
 }
 
-void Make_ENDF_Folder() {
-    if (platform::Folder_Exists("ENDF")) return;
-    if (platform::Make_Folder("ENDF")) {
-        Console_Line("Subfolder /ENDF created for output of ZOV.");
-    } else if (!platform::Folder_Exists("ENDF")) {
-        platform::Stop_Program(1, "<E> Cannot create subfolder /ENDF.");
-    }
-}
-
 std::string Base_Name(bool spontaneous, int64_t ENDF_A) {
     std::string base = "ENDF/ZOVY_" + Text_Of(Run.Z_CN) + "_" + Text_Of(ENDF_A);
     if (Run.I_Iso > 0) base += (spontaneous ? "f" : "m") + Text_Of(Run.I_Iso);
@@ -498,7 +490,7 @@ void Write_ENDF_Files(int64_t I_Random_first) {
         Console_Line("End ENDF routine.");
         return;
     }
-    Make_ENDF_Folder();
+    analyzers::Make_ENDF_Folder();
 
     // The material and the energies of this call. MAT is set anew at every call, so that
     // every record of a file carries the material's number.
