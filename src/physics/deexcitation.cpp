@@ -147,7 +147,9 @@ void Prompt_Evap(int64_t I_frag, float& Z_out, float& A_out, float& E_io, Bounde
 
 float V_Coul_Acc(float A1, float Z1, float A2, float Z2, float TKE, float Ekin_sci, float t) {
     const float mu = A1 * A2 / (A1 + A2);
-    float V = std::sqrt(TKE / mu);
+    // A negative kinetic energy gives the speed 0 (no square root of a negative energy).
+    const float full = TKE / mu;
+    float V = full > 0.0f ? std::sqrt(full) : 0.0f;
     if (Ekin_sci > TKE) return V * A2 / (A1 + A2);
     const float d0 = 1.44f * Z1 * Z2 / (TKE - Ekin_sci);
     float d = d0;
@@ -184,11 +186,14 @@ float GDR_Axis_Factor(float beta, float gamma, float k) {
 
 namespace {
 
-// Work array of the GDR strength in 0.1-MeV bins 0..n, n = floor(0.5 + 10 E) but at least 1.
-std::vector<float> Strength_Bins(float E) {
+// Work array of the GDR strength in 0.1-MeV bins 0..n, n = floor(0.5 + 10 E) but at least 1,
+// all 0 (in the kept storage of Gamma_Work).
+std::vector<float>& Strength_Bins(float E) {
     const float top = support::Floor_S(0.5f + 10.0f * E);
     const int64_t n = top >= 1.0f ? int64_t(top) : 1;
-    return std::vector<float>(size_t(n) + 1, 0.0f);
+    std::vector<float>& S = Gamma_Work.S;
+    S.assign(size_t(n) + 1, 0.0f);
+    return S;
 }
 
 // Bin of a real position, or -1 when it is no valid bin of S.
@@ -214,7 +219,7 @@ float Sample_Strength(const std::vector<float>& S, float m, float E) {
 
 float Egamma_Sample(float Z, float A, float E) {
     if (!std::isfinite(E) || E >= Egamma_E_Limit) return 0.0f;
-    std::vector<float> S = Strength_Bins(E);
+    std::vector<float>& S = Strength_Bins(E);
     const float E0 = E_GDR(Z, A);
     const float G = Width_GDR(E0);
     const float T = T_Model(Z, A, E);
@@ -233,7 +238,7 @@ float Egamma_Sample(float Z, float A, float E) {
 
 float Egamma_Sample_Defo(float Z, float A, float E) {
     if (!std::isfinite(E) || E >= Egamma_E_Limit) return 0.0f;
-    std::vector<float> S = Strength_Bins(E);
+    std::vector<float>& S = Strength_Bins(E);
     const float T = T_Model(Z, A, E);
     // Ground-state deformation; a nucleus outside the table reads as spherical.
     const int64_t N_gs = CINT(A - Z);
@@ -242,12 +247,8 @@ float Egamma_Sample_Defo(float Z, float A, float E) {
     const float beta = table.In_Bounds(N_gs, Z_gs) ? table(N_gs, Z_gs) : 0.0f;
     const float gamma = 47.4f - 120.0f * beta;
     // The energy grid and its factors that do not depend on the component, once for all three.
-    struct Grid_Point {
-        float Eg, Eg2, decay, cube;
-        int64_t bin;  // rounded in single precision
-    };
-    std::vector<Grid_Point> grid;
-    grid.reserve(S.size());
+    std::vector<Gamma_Grid_Point>& grid = Gamma_Work.grid;
+    grid.clear();
     for (float Eg = 0.1f; Eg <= E; Eg += 0.1f) {
         grid.push_back({Eg, Eg * Eg, std::exp(-Eg / T), std::pow(Eg, 3.0f), Bin_Of(S, double(10.0f * Eg))});
     }
@@ -257,7 +258,7 @@ float Egamma_Sample_Defo(float Z, float A, float E) {
         const float Gk = Width_GDR(E0k);
         const float E0k2 = E0k * E0k;
         const float width_term = E0k * (Gk * Gk) * E0k;
-        for (const Grid_Point& p : grid) {
+        for (const Gamma_Grid_Point& p : grid) {
             if (p.bin < 0) continue;
             const float q = p.Eg2 - E0k2;
             float& bin = S[size_t(p.bin)];

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "support/bounded_array.h"
 
@@ -32,6 +33,19 @@ struct Gamma_Event_Counters {
 };
 inline Gamma_Event_Counters Event_Gammas;
 
+// Work storage of the GDR gamma samplers: the strength binned in 0.1 MeV and the energy grid
+// of the current call. Rebuilt by every call; the storage is kept from call to call (it only
+// grows, to the largest energy met), so the samplers allocate nothing in the event loop.
+struct Gamma_Grid_Point {
+    float Eg, Eg2, decay, cube;  // energy, its square, exp(-Eg / T), Eg^3
+    int64_t bin;                 // bin of the strength, rounded in single precision; -1 outside
+};
+struct Gamma_Sample_Work {
+    std::vector<float> S;
+    std::vector<Gamma_Grid_Point> grid;
+};
+inline Gamma_Sample_Work Gamma_Work;
+
 // ---- routines ------------------------------------------------------------------------------
 
 // Evaporates neutrons one after the other from a nucleus (Z, A) with excitation energy E and
@@ -54,15 +68,16 @@ void Prompt_Evap(int64_t I_frag, float& Z_out, float& A_out, float& E_io,
 
 // Speed of fragment 1 at time t after scission while the Coulomb repulsion accelerates the
 // pair from the scission distance on; the full speed at once when Ekin_sci > TKE. 0 for t <= 0;
-// beyond t = 100 the speed of the last step.
+// beyond t = 100 the speed of the last step. A negative TKE gives 0 (the full speed of a
+// negative energy is 0).
 float V_Coul_Acc(float A1, float Z1, float A2, float Z2, float TKE, float Ekin_sci, float t);
 
 // Energy of one statistical gamma of a nucleus (Z, A) at excitation energy E, drawn by
 // rejection from the GDR strength of a spherical nucleus (Egamma_Sample) or of the nucleus
 // with its ground-state deformation, a GDR of three components (Egamma_Sample_Defo, which
 // reads the table Beta_gs). Reads Tscale, Econd, Etrans. Two Uniform_Rnd draws per try.
-// An energy from Egamma_E_Limit on (or one that is not finite) gives 0 without a draw: there the 0.1-MeV grid,
-// accumulated in single precision, would stop advancing and never reach E.
+// An energy from Egamma_E_Limit on (or one that is not finite) gives 0 without a draw: there the 0.1-MeV
+// grid, accumulated in single precision, would stop advancing and never reach E.
 inline constexpr float Egamma_E_Limit = 2097152.0f;  // 2^21 MeV
 float Egamma_Sample(float Z, float A, float E);
 float Egamma_Sample_Defo(float Z, float A, float E);

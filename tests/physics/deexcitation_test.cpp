@@ -86,6 +86,9 @@ TEST_F(Deexcitation, Coulomb_Acceleration) {
     EXPECT_GT(previous, 0.97f * full);
     // Beyond t = 100 the speed of the last step is kept.
     EXPECT_EQ(V_Coul_Acc(96, 38, 140, 54, 170, 10, 150), V_Coul_Acc(96, 38, 140, 54, 170, 10, 1e6f));
+    // A negative TKE (an event repaired to a negative balance) gives speed 0 at every time.
+    for (float t : {0.0f, 0.5f, 50.0f, 150.0f})
+        EXPECT_EQ(V_Coul_Acc(96, 38, 140, 54, -3.5f, 4.0f, t), 0.0f) << t;
 }
 
 // ---------------------------------------------------------------- gamma energies
