@@ -43,7 +43,6 @@ struct Gamma_Fragment {
     Bounded_array<float>& Eg2;
     std::array<char, Fission_Event::Gs_Label_Length>& label;
     int& label_size;
-    int64_t& N_gamma_fragment;  // N_gamma_light or N_gamma_heavy
     const char* Eg1_name;
     const char* Eg2_name;
 };
@@ -52,22 +51,6 @@ void Set_Label(Gamma_Fragment& f, std::string_view text) {
     const size_t n = text.size() < f.label.size() ? text.size() : f.label.size();
     std::memcpy(f.label.data(), text.data(), n);
     f.label_size = int(n);
-}
-
-// One gamma of energy e in the counters and spectra; `b` is its keV bin (> 0 to count).
-void Count_Gamma(Gamma_Fragment& f, int64_t b, float e, bool E2) {
-    if (b <= 0) return;
-    physics::Gamma_Event_Counters& G = physics::Event_Gammas;
-    f.N_gamma_fragment += 1;
-    G.N_gamma_event += 1;
-    G.E_gamma_event += 1000.0f * e;
-    accum::Add_Egamma(b, 1.0);
-    if (f.light) {
-        accum::Add_EgammaL(b, 1.0);
-    } else {
-        accum::Add_EgammaH(b, 1.0);
-    }
-    if (E2) accum::Add_EgammaE2(b, 1.0);
 }
 
 // Step 4: statistical gammas until less than 0.1 MeV is left. A sampled energy that is not
@@ -92,8 +75,7 @@ void Statistical_Gammas(Gamma_Fragment& f, int64_t DJ) {
             platform::Console_Line(
                 (support::Line("<W> Array_Eg1_heavy out of bounds, Ig1_heavy = ") << f.Ig1).str());
         }
-        int64_t b;
-        if (accum::Bin_keV_Nearest(e, b)) Count_Gamma(f, b, e, false);
+        Add_Gamma(f.light, e, false);
         E_left = E_left - e;
     }
 }
@@ -139,8 +121,7 @@ void Yrast_Cascade(Gamma_Fragment& f, int64_t IMAT, int64_t DJ) {
         const float e = j * (j + 1.0f) / (2.0f * I) - (j - 2.0f) * (j - 1.0f) / (2.0f * I);
         f.Ig2 += 1;
         analyzers::Set_Fixed(f.Eg2, f.Eg2_name, e, f.Ig2);
-        int64_t b;
-        if (accum::Bin_keV_Half_Up(e, b)) Count_Gamma(f, b, e, true);
+        Add_Gamma(f.light, e, true);
     }
 }
 
@@ -160,6 +141,22 @@ void Fragment_Gammas(Gamma_Fragment& f) {
 
 }  // namespace
 
+void Add_Gamma(bool light, float e, bool E2) {
+    int64_t b;
+    if (!(E2 ? accum::Bin_keV_Half_Up(e, b) : accum::Bin_keV_Nearest(e, b)) || b <= 0) return;
+    physics::Gamma_Event_Counters& G = physics::Event_Gammas;
+    (light ? G.N_gamma_light : G.N_gamma_heavy) += 1;
+    G.N_gamma_event += 1;
+    G.E_gamma_event += 1000.0f * e;
+    accum::Add_Egamma(b, 1.0);
+    if (light) {
+        accum::Add_EgammaL(b, 1.0);
+    } else {
+        accum::Add_EgammaH(b, 1.0);
+    }
+    if (E2) accum::Add_EgammaE2(b, 1.0);
+}
+
 void Event_Gammas() {
     Fission_Event& V = Event;
     Event_Lists& L = Lists;
@@ -178,7 +175,6 @@ void Event_Gammas() {
                          L.Array_Eg2_light,
                          V.Gs_Label_light,
                          V.Gs_Label_Size_light,
-                         G.N_gamma_light,
                          "Array_Eg1_light",
                          "Array_Eg2_light"};
     Gamma_Fragment heavy{false,
@@ -195,7 +191,6 @@ void Event_Gammas() {
                          L.Array_Eg2_heavy,
                          V.Gs_Label_heavy,
                          V.Gs_Label_Size_heavy,
-                         G.N_gamma_heavy,
                          "Array_Eg1_heavy",
                          "Array_Eg2_heavy"};
     Fragment_Gammas(light);

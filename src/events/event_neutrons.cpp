@@ -51,9 +51,7 @@ struct Neutron_Fragment {
     Bounded_array<float>& Cos_lab;
     Bounded_array<float>& Phi_lab;
     Bounded_array<float>& Array_Egn;
-    Bounded_array<double>& EN_frag;  // ENlight or ENheavy
     Bounded_array<double>& NN_frag;  // NNlight or NNheavy
-    const char* EN_name;
 };
 
 // Steps 4 and 5 for one fragment: evaporation, the frame change of every stored neutron,
@@ -62,8 +60,6 @@ void Fragment_Neutrons(Neutron_Fragment& f, float T_unused) {
     Fission_Event& V = Event;
     Bounded_array<float>& Tn = Lists.Tn_emit;
     const int64_t m = V.I_Mode;
-    const int64_t N_pre_n = Frame.N_pre_n;
-    const int64_t N_pre_p = Frame.N_pre_p;
 
     for (int64_t i = 1; i <= 50; ++i) {
         f.En_cm(i) = 0.0f;
@@ -115,34 +111,7 @@ void Fragment_Neutrons(Neutron_Fragment& f, float T_unused) {
         }
         Lists.Phi_lab_all(n) = phi_light;
 
-        if (E > 0.4f) {
-            int64_t d;
-            if (support::Index_Of(double(support::Floor_S(100.0f * c_light)), d)) {
-                Add_Fixed(Arr.Ndirlight, "Ndirlight", 1.0, d);
-            }
-        }
-        int64_t j;
-        if (analyzers::ENfrvar_Bin(1.0e6 * double(E), j)) Arr.ENfrvar(j) += 1.0;
-        int64_t b;
-        if (accum::Bin_keV_Floor(E, b)) {
-            accum::Add_ENfr(b, 1.0);
-            // A light-fragment neutron counts in ENfrC only below the array's current upper
-            // bounds (which the heavy fragment's neutrons may have grown).
-            if (!f.light || accum::ENfrC_Takes_Light(N_pre_n, N_pre_p))
-                accum::Add_ENfrC(N_pre_n, N_pre_p, b, 1.0);
-            Add_Fixed(Arr.ENM, "ENM", 1.0, m, b);
-            Add_Fixed(f.EN_frag, f.EN_name, 1.0, b);
-        }
-        if (accum::Bin_01MeV(E, b)) {
-            Add_Fixed(Arr.ENApre2d, "ENApre2d", 1.0, f.A_sci, b);
-            Add_Fixed(Arr.ENApost2d, "ENApost2d", 1.0, f.A_post, b);
-        }
-        const float e = f.En_cm(i);
-        if (accum::Bin_01MeV(e, b)) {
-            accum::Add_ENApre2dfs(f.A_sci, b, 1.0);
-            accum::Add_ENApost2dfs(f.A_post, b, 1.0);
-        }
-        if (accum::Bin_keV_Nearest(e, b)) accum::Add_ENfrfs(b, 1.0);
+        Add_Neutron_Spectra(f.light, E, c_light, f.En_cm(i), f.A_sci, f.A_post);
     }
 
     const double W = double(Setup.W_Event);
@@ -178,6 +147,41 @@ float Post_Neutron_Energy(const Neutron_Fragment& f) {
 }
 
 }  // namespace
+
+void Add_Neutron_Spectra(bool light, float E, float c, float e, int64_t A_sci, int64_t A_post) {
+    const int64_t m = Event.I_Mode;
+    const int64_t N_pre_n = Frame.N_pre_n;
+    const int64_t N_pre_p = Frame.N_pre_p;
+    if (E > 0.4f) {
+        int64_t d;
+        if (support::Index_Of(double(support::Floor_S(100.0f * c)), d))
+            Add_Fixed(Arr.Ndirlight, "Ndirlight", 1.0, d);
+    }
+    int64_t j;
+    if (analyzers::ENfrvar_Bin(1.0e6 * double(E), j)) Arr.ENfrvar(j) += 1.0;
+    int64_t b;
+    if (accum::Bin_keV_Floor(E, b)) {
+        accum::Add_ENfr(b, 1.0);
+        // A light-fragment neutron counts in ENfrC only below the array's current upper
+        // bounds (which the heavy fragment's neutrons may have grown).
+        if (!light || accum::ENfrC_Takes_Light(N_pre_n, N_pre_p)) accum::Add_ENfrC(N_pre_n, N_pre_p, b, 1.0);
+        Add_Fixed(Arr.ENM, "ENM", 1.0, m, b);
+        if (light) {
+            Add_Fixed(Arr.ENlight, "ENlight", 1.0, b);
+        } else {
+            Add_Fixed(Arr.ENheavy, "ENheavy", 1.0, b);
+        }
+    }
+    if (accum::Bin_01MeV(E, b)) {
+        Add_Fixed(Arr.ENApre2d, "ENApre2d", 1.0, A_sci, b);
+        Add_Fixed(Arr.ENApost2d, "ENApost2d", 1.0, A_post, b);
+    }
+    if (accum::Bin_01MeV(e, b)) {
+        accum::Add_ENApre2dfs(A_sci, b, 1.0);
+        accum::Add_ENApost2dfs(A_post, b, 1.0);
+    }
+    if (accum::Bin_keV_Nearest(e, b)) accum::Add_ENfrfs(b, 1.0);
+}
 
 void Event_Neutrons() {
     Fission_Event& V = Event;
@@ -222,9 +226,7 @@ void Event_Neutrons() {
                            L.Cos_lab_light,
                            L.Phi_lab_light,
                            L.Array_Egn_light,
-                           Arr.ENlight,
-                           Arr.NNlight,
-                           "ENlight"};
+                           Arr.NNlight};
     Neutron_Fragment heavy{false,
                            2,
                            V.Z2sci,
@@ -250,9 +252,7 @@ void Event_Neutrons() {
                            L.Cos_lab_heavy,
                            L.Phi_lab_heavy,
                            L.Array_Egn_heavy,
-                           Arr.ENheavy,
-                           Arr.NNheavy,
-                           "ENheavy"};
+                           Arr.NNheavy};
     Fragment_Neutrons(light, Get_Fixed(Arr.TempFF, rows.row, rows.frag_light, V.A1sci));
     Fragment_Neutrons(heavy, Get_Fixed(Arr.TempFF, rows.row, rows.frag_heavy, V.A2sci));
 

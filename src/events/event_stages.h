@@ -17,6 +17,8 @@
 // says which; the order is part of the results.
 #pragma once
 
+#include <cstdint>
+
 namespace zov::events {
 
 // Head of a cycle: every per-event list made with its bounds, all elements 0.
@@ -48,5 +50,15 @@ void Event_Record();
 
 // The five stages of one event.
 void One_Event();
+
+// ---- pieces of the stages
+// One prompt neutron in the spectra: E its energy in the frame of the fissioning nucleus, c the
+// cosine to the light fragment's direction, e its energy in the fragment's frame, A_sci and
+// A_post the masses of its fragment. Reads I_Mode, N_pre_n and N_pre_p.
+void Add_Neutron_Spectra(bool light, float E, float c, float e, int64_t A_sci, int64_t A_post);
+
+// One prompt gamma of energy e in the spectra and counters when its keV bin is above 0: an E2
+// gamma of the yrast cascade takes the bin floor(0.5 + 1000 e), a statistical one the nearest.
+void Add_Gamma(bool light, float e, bool E2);
 
 }  // namespace zov::events

@@ -1,5 +1,6 @@
 #include "physics/deexcitation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -192,7 +193,14 @@ std::vector<float>& Strength_Bins(float E) {
     const float top = support::Floor_S(0.5f + 10.0f * E);
     const int64_t n = top >= 1.0f ? int64_t(top) : 1;
     std::vector<float>& S = Gamma_Work.S;
-    S.assign(size_t(n) + 1, 0.0f);
+    // The storage grows by doubling, from room for 102.3 MeV on, so that it is seldom made.
+    const size_t size = size_t(n) + 1;
+    if (S.capacity() < size) {
+        const size_t room = std::max<size_t>(size, std::max<size_t>(1024, 2 * S.capacity()));
+        S.reserve(room);
+        Gamma_Work.grid.reserve(room);
+    }
+    S.assign(size, 0.0f);
     return S;
 }
 

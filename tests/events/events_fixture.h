@@ -15,15 +15,21 @@
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
 #include "analyzers/analyzer_table.h"
+#include "entrance/entrance_channel.h"
 #include "entrance/entrance_state.h"
+#include "events/calculation.h"
+#include "events/channel_setup.h"
 #include "events/event_stages.h"
+#include "events/event_state.h"
 #include "events/setup_state.h"
 #include "params/parameters.h"
 #include "params/perturbation.h"
 #include "params/tables.h"
+#include "physics/deexcitation.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "run/run_state.h"
+#include "support/random.h"
 
 namespace events_test {
 
@@ -80,6 +86,11 @@ struct Events_Test : ::testing::Test {
             t->Fill(0.0f);
         }
         zov::analyzers::Reset_Calculation_Arrays();
+        zov::events::Make_Event_Lists();
+        zov::events::Event = zov::events::Fission_Event{};
+        zov::events::Event_Run = zov::events::Event_Run_Counters{};
+        zov::events::Event_Warned = zov::events::Event_Warnings{};
+        zov::physics::Event_Gammas = zov::physics::Gamma_Event_Counters{};
         Console_Text();  // the announcement of the calculation is not part of a test
     }
     void TearDown() override { zov::platform::Console_Use_Real(); }
@@ -97,6 +108,32 @@ struct Events_Test : ::testing::Test {
         zov::events::Frame.Z_fis = Z;
         zov::events::Frame.A_fis = A;
         zov::events::Frame.Eexc_Bin = Eexc;
+    }
+
+    // A calculation of one system whose single bin is set up for its events (U-235 thermal-
+    // neutron fission by default: compound nucleus 92/236, option EN at 2.53e-08 MeV). The bin
+    // loop runs it with one event, its work arrays are made again, the distributions and
+    // counters cleared, the random stream seeded. The list-mode file, when one is named, has
+    // its header. The calculation keeps N_Events = 100,000 (no progress line below that).
+    void Open_Bin(uint32_t seed = 4711, int64_t Emode = zov::run::Emode_EN, float energy = 2.53e-08f) {
+        zov::run::Run_State& R = zov::run::Run;
+        R.Z_CN = 92;
+        R.A_CN = 236;
+        R.Emode = Emode;
+        R.Energy = energy;
+        zov::entrance::Set_Entrance_Channel();
+        zov::events::Start_Calculation();
+        R.N_Events = 1;
+        zov::events::Run_Bin_Loop();
+        R.N_Events = 100000;
+        zov::events::Sampling_Tables();
+        zov::analyzers::Reset_Calculation_Arrays();
+        zov::events::Frame.N_Events_Mode = {};
+        zov::events::Frame.I_Event = 0;
+        zov::events::Rearm_Event_Warnings();
+        zov::support::Seed_Rnd(seed);
+        zov::support::Clear_Gauss_Cache();
+        Console_Text();
     }
 
   private:
