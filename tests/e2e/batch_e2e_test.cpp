@@ -394,4 +394,47 @@ TEST_F(Batch_E2E, Display_Without_Input_Goes_On_To_The_Next_System) {
     }
 }
 
+// Four processes on eight thermal-neutron systems with list-mode output: all end normally.
+// Each process appends the calculations of its input file to the list-mode file named after
+// its first energy point, each calculation with its header: together the files hold eight
+// headers and every record of every system once, each record line whole.
+TEST_F(Batch_E2E, Four_Processes_Write_Every_List_Mode_Record_Once) {
+    Write("file.in", "systems.in\nEND\n");
+    Write("systems.in", "0.01\n2.53e-08\nOPTIONS(LMD)\n92, 232-239+1, EN\nEND\n");
+    for (int k = 1; k <= 4; ++k) Start_Zov(k);
+    Open_Gate();
+    const std::vector<pid_t> all = pids;
+    const std::vector<int> status = Wait_All(all, 240);
+    std::string consoles;
+    for (int k = 1; k <= 4; ++k) consoles += Slurp(dir / ("out" + std::to_string(k) + ".txt"));
+    EXPECT_EQ(status, std::vector<int>(4, 0)) << consoles;
+    size_t headers = 0, files = 0;
+    std::map<int, int> records;  // by the mass number of the fissioning nucleus
+    for (const auto& entry : fs::directory_iterator(dir / "out")) {
+        if (entry.path().extension() != ".lmd") continue;
+        ++files;
+        const std::string text = Slurp(entry.path());
+        SCOPED_TRACE(entry.path().filename().string());
+        headers += Count(text, std::string(50, '*') + "\n");
+        EXPECT_EQ(text.back(), '\n');
+        for (const std::string& line : Lines(text)) {
+            if (line.empty() || line[0] == '*' || line == " ") continue;
+            std::stringstream in(line);
+            std::vector<std::string> fields;
+            for (std::string f; in >> f;) fields.push_back(f);
+            ASSERT_EQ(fields.size(), 27u) << line;
+            EXPECT_EQ(fields[1], "92") << line;
+            // A whole record ends with E@fission (three decimals) and three blanks.
+            EXPECT_EQ(line.substr(line.size() - 7, 1) + line.substr(line.size() - 3), ".   ") << line;
+            ++records[std::stoi(fields[2])];
+        }
+    }
+    EXPECT_GE(files, 1u);
+    EXPECT_LE(files, 4u);
+    EXPECT_EQ(headers, 8u);
+    std::map<int, int> want;
+    for (int A = 232; A <= 239; ++A) want[A] = 1000;
+    EXPECT_EQ(records, want);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "events_fixture.h"
 #include "platform/stops.h"
+#include "support/line_writer.h"
 #include "support/numerics.h"
 
 namespace {
@@ -386,6 +387,63 @@ TEST_F(Event_Stages_Test, Overflowing_Statistical_Gamma_Lists) {
     EXPECT_EQ(Arr.NgammaA(100, V.Ig1_light), 0.0);  // beyond the multiplicity axis: not counted
     EXPECT_EQ(Sum(Arr.NGammatot), 0.0);
     EXPECT_EQ(Sum(accum::Acc.Egammatot), 1.0);
+}
+
+// Fragments at scission given directly: the light and heavy nucleus, the channel, the Q value
+// of the split at the saddle.
+void Set_Split(int64_t m, int64_t Z1, int64_t A1, int64_t Z2, int64_t A2, float Q) {
+    Fission_Event& V = Event;
+    V.I_Mode = m;
+    V.Z1sci = Z1, V.A1sci = A1, V.N1sci = A1 - Z1;
+    V.Z2sci = Z2, V.A2sci = A2, V.N2sci = A2 - Z2;
+    V.Zsci = Z1 + Z2, V.Asci = A1 + A2, V.Nsci = V.Asci - V.Zsci;
+    V.Qvalue = Q;
+}
+
+// The warnings of the energy stage, line by line: a Q value below the touching-sphere estimate
+// of TKE, and a split whose Q value at scission is negative.
+TEST_F(Event_Stages_Test, Warnings_Of_The_Energy_Stage) {
+    Open_Bin();
+    Set_Split(2, 40, 96, 52, 140, 50.0f);
+    Event_Energies();
+    const std::string warning =
+        "<W> Estimated TKEmin > Qvalue: TKEmin =  102.1859, Qvalue =  50\n"
+        "    A_heavy =  140, A_light; 96, Mode =  2\n"
+        "    Z_heavy =  52, Z_light; 40, Mode =  2\n";
+    EXPECT_EQ(Console_Text().substr(0, warning.size()), warning);
+    EXPECT_EQ(Event.TKEmin, 49.0f);
+
+    // Zr-90 into two Ca-45: the masses, liquid drops, charges and masses, and for the system
+    // and each fragment the macroscopic mass, shell effect and pairing energy.
+    Set_Split(2, 20, 45, 20, 45, 100.0f);
+    Event_Energies();
+    EXPECT_LT(Event.Qvalue_sci, 0.0f);
+    std::string text = Console_Text();
+    EXPECT_EQ(text.substr(0, text.find("<E> Event")),
+              "<W> Q value = -7.148132 (<0).\n"
+              "I_Mode =  2\n"
+              "-783.8973     -388.3746     -388.3746\n"
+              "-780.0261     -390.8008     -390.8008\n"
+              " 40            90            20            45            20            45\n"
+              "-780.0416     -1.63         -2.529822\n"
+              "-390.4547      0.702        -1.788854\n"
+              "-390.4547      0.702        -1.788854\n");
+}
+
+// The report of an excessive event of S11 shows the deformation rows the event used: row 1
+// with fragment index 2 for both fragments.
+TEST_F(Event_Stages_Test, Excess_Report_Of_S11_Shows_Its_Rows) {
+    Open_Bin();
+    Chan.E_at_fission = -300.0f;
+    Set_Split(6, 46, 118, 46, 118, 200.0f);
+    Event_Energies();
+    zov::support::Line want("I_Mode,Edefo(light),Edefo_(heavy)");
+    want.Zone() << int64_t{6};
+    want.Zone() << Arr.Edefo(1, 2, 46);
+    want.Zone() << Arr.Edefo(1, 2, 46);
+    const std::string text = Console_Text();
+    EXPECT_NE(text.find(want.str() + "\n"), std::string::npos) << text;
+    EXPECT_NE(Arr.Edefo(1, 2, 46), Arr.Edefo(6 - 5, 1, 46));
 }
 
 }  // namespace
