@@ -4,15 +4,18 @@
 // the cycle head instead of the clock, so the run repeats exactly.
 //
 // out/ZOV_92_236_n.dat is compared byte for byte with tests/e2e/golden/main_job_ZOV_92_236_n.dat
-// (dates masked); the reference is the same on every build. After an intended change of the
-// results file, rerun with ZOV_UPDATE_GOLDEN=1 in the environment to write the new reference,
-// and review its diff before committing it.
+// (dates masked), and the 27 analyzer dump files of the energy point with the files in
+// tests/e2e/golden/main_job_dmp/ (their "C: Written on" dates masked); the references are the
+// same on every build. After an intended change of the results or the dumps, rerun with
+// ZOV_UPDATE_GOLDEN=1 in the environment to write the new references, and review their diff
+// before committing them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "../xml/results_fixture.h"
@@ -33,6 +36,35 @@ std::string Read_File(const fs::path& path) {
 std::string Mask_Dates(const std::string& text) {
     static const std::regex date(R"(\d\d\.\d\d\.\d\d\d\d(, \d\d:\d\d:\d\d)?)");
     return std::regex_replace(text, date, "<date>");
+}
+
+// The date of every "C: Written on dd.mm.yyyy, hh:mm:ss" line of a dump file becomes "<date>";
+// the value lines are left alone.
+std::string Mask_Dump_Dates(const std::string& text) {
+    static const std::regex date(R"(\d\d\.\d\d\.\d{4}, \d\d:\d\d:\d\d)");
+    static const std::string head = "C: Written on ";
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size() - 1;
+        const std::string line = text.substr(from, end + 1 - from);
+        const bool dated = line.compare(0, head.size(), head) == 0;
+        out += dated ? std::regex_replace(line, date, "<date>") : line;
+        from = end + 1;
+    }
+    return out;
+}
+
+bool Update_Golden() {
+    return std::getenv("ZOV_UPDATE_GOLDEN") != nullptr;
+}
+
+// Prints the first lines of a diff between the reference and the text that differs from it.
+void Show_Diff(const fs::path& golden, const fs::path& actual) {
+    const std::string diff = "diff -u '" + golden.string() + "' '" + actual.string() + "' | head -60";
+    std::system(diff.c_str());
 }
 
 struct Run_Result {
@@ -76,17 +108,49 @@ TEST(Main_Job, Results_File_Matches_The_Reference) {
     EXPECT_NE(r.console.find("Output is written to file out/ZOV_92_236_n.dat.\n"), std::string::npos)
         << r.console;
     const fs::path golden = fs::path(ZOV_TEST_DIR) / "golden" / "main_job_ZOV_92_236_n.dat";
-    if (std::getenv("ZOV_UPDATE_GOLDEN") != nullptr) Write_File(golden, actual);
+    if (Update_Golden()) Write_File(golden, actual);
     const std::string want = Read_File(golden);
     if (actual != want) {
         Write_File(dir / "actual.dat", actual);
-        const std::string diff =
-            "diff -u '" + golden.string() + "' '" + (dir / "actual.dat").string() + "' | head -60";
-        std::system(diff.c_str());
+        Show_Diff(golden, dir / "actual.dat");
         ADD_FAILURE() << "results file differs from " << golden << " (diff above)";
     } else {
         fs::remove_all(dir);
     }
+}
+
+// The 27 dump files of the energy point, each byte for byte against its reference.
+TEST(Main_Job, Dump_Files_Match_The_Reference) {
+    const Run_Result r = Run_Main_Job();
+    ASSERT_FALSE(r.dir.empty());
+    EXPECT_EQ(r.status, 0) << r.console;
+    const fs::path point = r.dir / "dmp" / "Z92_A236_n_E2.53e-08MeV";
+    const fs::path golden = fs::path(ZOV_TEST_DIR) / "golden" / "main_job_dmp";
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(point)) names.insert(e.path().filename().string());
+    ASSERT_EQ(names.size(), 27u);
+    if (Update_Golden()) {
+        fs::remove_all(golden);
+        fs::create_directories(golden);
+        for (const std::string& n : names) Write_File(golden / n, Mask_Dump_Dates(Read_File(point / n)));
+    }
+    std::set<std::string> want_names;
+    for (const auto& e : fs::directory_iterator(golden)) want_names.insert(e.path().filename().string());
+    EXPECT_EQ(names, want_names);
+
+    const fs::path actual_dir = r.dir / "actual_dmp";
+    fs::create_directory(actual_dir);
+    bool same = true;
+    for (const std::string& n : names) {
+        if (!want_names.count(n)) continue;
+        const std::string actual = Mask_Dump_Dates(Read_File(point / n));
+        if (actual == Read_File(golden / n)) continue;
+        same = false;
+        Write_File(actual_dir / n, actual);
+        Show_Diff(golden / n, actual_dir / n);
+        ADD_FAILURE() << n << " differs from its reference in " << golden << " (diff above)";
+    }
+    if (same && names == want_names) fs::remove_all(r.dir);
 }
 
 // A file of external yields for the energy point: the <External> element follows the closing
