@@ -26,7 +26,7 @@ using e2e::Count;
 using e2e::Lines;
 using e2e::Slurp;
 
-using Nuclide = std::pair<int, int>;  // (A, Z) or (Z, N)
+using Nuclide = std::pair<int, int>;  // (A, Z)
 
 // The first whitespace-separated fields of a line.
 std::vector<std::string> Fields(const std::string& line) {
