@@ -78,13 +78,22 @@ void Fragment_Neutrons(Neutron_Fragment& f, float T_unused) {
     f.A_post = f.Z_post + f.N_post;
     f.V_full = Sqrt_Energy(f.Ekin_pre / float(f.A_sci));
 
+    physics::Coulomb_March march;
+    bool marching = false;
     for (int64_t i = 1; i <= 50 && f.En_cm(i) != 0.0f; ++i) {
         const float vc = std::sqrt(f.En_cm(i));
         f.Vn_cm(i) = vc;
-        const float Vf = Tn(i) > 100.0f
-                             ? f.V_full
-                             : physics::V_Coul_Acc(float(f.A_sci), float(f.Z_sci), float(f.A_partner),
-                                                   float(f.Z_partner), V.TKE, V.Ekin_sci, Tn(i));
+        // The fragment's speed at the emission; the neutrons' times rise, so one march of the
+        // Coulomb acceleration serves all of them.
+        float Vf = f.V_full;
+        if (!(Tn(i) > 100.0f)) {
+            if (!marching) {
+                march.Start(float(f.A_sci), float(f.Z_sci), float(f.A_partner), float(f.Z_partner), V.TKE,
+                            V.Ekin_sci);
+                marching = true;
+            }
+            Vf = march.Speed(Tn(i));
+        }
         f.Vfrag_emit(i) = Vf;
         const float vl = float((2.0 * support::Uniform_Rnd() - 1.0) * double(vc));
         const float vt = Sqrt_Energy(vc * vc - vl * vl);

@@ -1,6 +1,7 @@
 #include "physics/deexcitation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -146,28 +147,53 @@ void Prompt_Evap(int64_t I_frag, float& Z_out, float& A_out, float& E_io, Bounde
     E_io = support::Max_S(E, 0.0f);
 }
 
-float V_Coul_Acc(float A1, float Z1, float A2, float Z2, float TKE, float Ekin_sci, float t) {
-    const float mu = A1 * A2 / (A1 + A2);
+void Coulomb_March::Start(float A1, float Z1, float A2, float Z2, float TKE, float Ekin_sci) {
+    A1_ = A1, Z1_ = Z1, A2_ = A2, Z2_ = Z2, TKE_ = TKE, Ekin_sci_ = Ekin_sci;
+    mu_ = A1 * A2 / (A1 + A2);
     // A negative kinetic energy gives the speed 0 (no square root of a negative energy).
-    const float full = TKE / mu;
-    float V = full > 0.0f ? std::sqrt(full) : 0.0f;
-    if (Ekin_sci > TKE) return V * A2 / (A1 + A2);
-    const float d0 = 1.44f * Z1 * Z2 / (TKE - Ekin_sci);
-    float d = d0;
-    V = 0.0f;
-    // One step of the march at grid time s with step h; false once t is reached.
-    auto step = [&](float s, float h) {
-        if (t <= s) return false;
-        const float E = (1.0f / d0 - 1.0f / d) * 1.44f * Z1 * Z2 + Ekin_sci;
-        V = std::sqrt(E / mu);
-        d = d + 14.0f * V * h;
-        return true;
-    };
-    bool going = true;
-    for (float s = 0.0f; going && s <= 1.0f; s += 0.01f) going = step(s, 0.01f);
-    for (float s = 1.1f; going && s <= 10.0f; s += 0.1f) going = step(s, 0.1f);
-    for (float s = 11.0f; going && s <= 100.0f; s += 1.0f) going = step(s, 1.0f);
-    return V * A2 / (A1 + A2);
+    const float full = TKE / mu_;
+    V_ = full > 0.0f ? std::sqrt(full) : 0.0f;
+    at_once_ = Ekin_sci > TKE;
+    if (at_once_) return;
+    d0_ = 1.44f * Z1 * Z2 / (TKE - Ekin_sci);
+    d_ = d0_;
+    V_ = 0.0f;
+    grid_ = 0;
+    s_ = 0.0f;
+    t_last_ = -INFINITY;
+}
+
+float Coulomb_March::Speed(float t) {
+    if (at_once_) return V_ * A2_ / (A1_ + A2_);
+    if (t < t_last_) Start(A1_, Z1_, A2_, Z2_, TKE_, Ekin_sci_);
+    t_last_ = t;
+    // The three grids of the march, each from its first time while the time does not pass its
+    // end: 0 to 1 in steps of 0.01, 1.1 to 10 in steps of 0.1, 11 to 100 in steps of 1 (single-
+    // precision times); the march stops at the first grid time not below t.
+    static constexpr float first[3] = {0.0f, 1.1f, 11.0f};
+    static constexpr float end[3] = {1.0f, 10.0f, 100.0f};
+    static constexpr float step[3] = {0.01f, 0.1f, 1.0f};
+    float s = s_, d = d_, V = V_;
+    const float inv_d0 = 1.0f / d0_, Z1 = Z1_, Z2 = Z2_, Ekin = Ekin_sci_, mu = mu_;
+    while (grid_ < 3) {
+        const float h = step[grid_], last = end[grid_];
+        for (; s <= last; s += h) {
+            if (t <= s) goto stop;
+            const float E = (inv_d0 - 1.0f / d) * 1.44f * Z1 * Z2 + Ekin;
+            V = std::sqrt(E / mu);
+            d = d + 14.0f * V * h;
+        }
+        if (++grid_ < 3) s = first[grid_];
+    }
+stop:
+    s_ = s, d_ = d, V_ = V;
+    return V * A2_ / (A1_ + A2_);
+}
+
+float V_Coul_Acc(float A1, float Z1, float A2, float Z2, float TKE, float Ekin_sci, float t) {
+    Coulomb_March march;
+    march.Start(A1, Z1, A2, Z2, TKE, Ekin_sci);
+    return march.Speed(t);
 }
 
 float E_GDR(float /*Z*/, float A) {
@@ -199,6 +225,7 @@ std::vector<float>& Strength_Bins(float E) {
         const size_t room = std::max<size_t>(size, std::max<size_t>(1024, 2 * S.capacity()));
         S.reserve(room);
         Gamma_Work.grid.reserve(room);
+        Gamma_Work.decay.reserve(room);
     }
     S.assign(size, 0.0f);
     return S;
@@ -246,6 +273,7 @@ float Egamma_Sample(float Z, float A, float E) {
 
 float Egamma_Sample_Defo(float Z, float A, float E) {
     if (!std::isfinite(E) || E >= Egamma_E_Limit) return 0.0f;
+    Gamma_Sample_Work& W = Gamma_Work;
     std::vector<float>& S = Strength_Bins(E);
     const float T = T_Model(Z, A, E);
     // Ground-state deformation; a nucleus outside the table reads as spherical.
@@ -253,24 +281,43 @@ float Egamma_Sample_Defo(float Z, float A, float E) {
     const int64_t Z_gs = CINT(Z);
     const auto& table = params::Tables.Beta_gs;
     const float beta = table.In_Bounds(N_gs, Z_gs) ? table(N_gs, Z_gs) : 0.0f;
-    const float gamma = 47.4f - 120.0f * beta;
-    // The energy grid and its factors that do not depend on the component, once for all three.
-    std::vector<Gamma_Grid_Point>& grid = Gamma_Work.grid;
-    grid.clear();
-    for (float Eg = 0.1f; Eg <= E; Eg += 0.1f) {
-        grid.push_back({Eg, Eg * Eg, std::exp(-Eg / T), std::pow(Eg, 3.0f), Bin_Of(S, double(10.0f * Eg))});
+    // The resonance components, once per nucleus.
+    const uint32_t Z_bits = std::bit_cast<uint32_t>(Z), A_bits = std::bit_cast<uint32_t>(A),
+                   beta_bits = std::bit_cast<uint32_t>(beta);
+    if (!W.valid || W.Z_bits != Z_bits || W.A_bits != A_bits || W.beta_bits != beta_bits) {
+        const float gamma = 47.4f - 120.0f * beta;
+        for (int k = 1; k <= 3; ++k) {
+            W.E0k[k] = E_GDR(Z, A) * GDR_Axis_Factor(beta, gamma, float(k));
+            W.Gk[k] = Width_GDR(W.E0k[k]);
+            W.E0k2[k] = W.E0k[k] * W.E0k[k];
+            W.width_term[k] = W.E0k[k] * (W.Gk[k] * W.Gk[k]) * W.E0k[k];
+        }
+        W.valid = true, W.Z_bits = Z_bits, W.A_bits = A_bits, W.beta_bits = beta_bits;
     }
+    // The energy grid up to E (made once, extended when E goes beyond it) and the decay factor
+    // of each point, once for all three components.
+    std::vector<Gamma_Grid_Point>& grid = W.grid;
+    float Eg = grid.empty() ? 0.1f : grid.back().Eg + 0.1f;
+    for (; Eg <= E; Eg += 0.1f) {
+        int64_t index = -1;
+        if (!support::Index_Of(double(10.0f * Eg), index) || index < 0) index = -1;
+        grid.push_back({Eg, Eg * Eg, std::pow(Eg, 3.0f), index});
+    }
+    size_t points = 0;
+    while (points < grid.size() && grid[points].Eg <= E) ++points;
+    std::vector<float>& decay = W.decay;
+    decay.resize(points);
+    for (size_t i = 0; i < points; ++i) decay[i] = std::exp(-grid[i].Eg / T);
+    const int64_t bins = int64_t(S.size());
     float m = 0.0f;
     for (int k = 1; k <= 3; ++k) {
-        const float E0k = E_GDR(Z, A) * GDR_Axis_Factor(beta, gamma, float(k));
-        const float Gk = Width_GDR(E0k);
-        const float E0k2 = E0k * E0k;
-        const float width_term = E0k * (Gk * Gk) * E0k;
-        for (const Gamma_Grid_Point& p : grid) {
-            if (p.bin < 0) continue;
+        const float Gk = W.Gk[k], E0k2 = W.E0k2[k], width_term = W.width_term[k];
+        for (size_t i = 0; i < points; ++i) {
+            const Gamma_Grid_Point& p = grid[i];
+            if (p.index < 0 || p.index >= bins) continue;
             const float q = p.Eg2 - E0k2;
-            float& bin = S[size_t(p.bin)];
-            bin += p.Eg * Gk / (width_term + q * q) * p.decay * p.cube;
+            float& bin = S[size_t(p.index)];
+            bin += p.Eg * Gk / (width_term + q * q) * decay[i] * p.cube;
             if (bin > m) m = bin;
         }
     }

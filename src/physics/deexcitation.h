@@ -33,16 +33,24 @@ struct Gamma_Event_Counters {
 };
 inline Gamma_Event_Counters Event_Gammas;
 
-// Work storage of the GDR gamma samplers: the strength binned in 0.1 MeV and the energy grid
-// of the current call. Rebuilt by every call; the storage is kept from call to call (it only
-// grows, to the largest energy met), so the samplers allocate nothing in the event loop.
+// Work storage of the GDR gamma samplers: the strength binned in 0.1 MeV of the current call,
+// the energy grid 0.1, 0.2, ... (single-precision sums) with the factors that depend on the
+// energy alone, made once and extended as higher energies come, the per-call decay factors,
+// and the resonance components of the last deformed nucleus sampled. The storage is kept from
+// call to call (it only grows), so the samplers allocate nothing in the event loop.
 struct Gamma_Grid_Point {
-    float Eg, Eg2, decay, cube;  // energy, its square, exp(-Eg / T), Eg^3
-    int64_t bin;                 // bin of the strength, rounded in single precision; -1 outside
+    float Eg, Eg2, cube;  // energy, its square, Eg^3
+    int64_t index;        // 10 Eg (single) rounded half to even; -1 when it gives no index
 };
 struct Gamma_Sample_Work {
     std::vector<float> S;
     std::vector<Gamma_Grid_Point> grid;
+    std::vector<float> decay;  // exp(-Eg / T) of the current call, by grid point
+    // Components k = 1..3 (element 0 unused) of the nucleus last sampled, with its Z, A and
+    // ground-state deformation (bit patterns; no nucleus yet when `valid` is false).
+    bool valid = false;
+    uint32_t Z_bits = 0, A_bits = 0, beta_bits = 0;
+    float E0k[4] = {}, Gk[4] = {}, E0k2[4] = {}, width_term[4] = {};
 };
 inline Gamma_Sample_Work Gamma_Work;
 
@@ -71,6 +79,22 @@ void Prompt_Evap(int64_t I_frag, float& Z_out, float& A_out, float& E_io,
 // beyond t = 100 the speed of the last step. A negative TKE gives 0 (the full speed of a
 // negative energy is 0).
 float V_Coul_Acc(float A1, float Z1, float A2, float Z2, float TKE, float Ekin_sci, float t);
+
+// The march of V_Coul_Acc for one pair, answering rising times with each step taken once:
+// after Start, Speed(t) equals V_Coul_Acc(A1, Z1, A2, Z2, TKE, Ekin_sci, t), the march going on
+// from where the previous call stopped (a time below the previous one starts it again). For
+// the neutrons of one fragment, whose emission times rise.
+struct Coulomb_March {
+    void Start(float A1, float Z1, float A2, float Z2, float TKE, float Ekin_sci);
+    float Speed(float t);
+
+    float A1_ = 0, Z1_ = 0, A2_ = 0, Z2_ = 0, TKE_ = 0, Ekin_sci_ = 0;
+    float mu_ = 0, d0_ = 0, d_ = 0, V_ = 0;
+    bool at_once_ = false;  // Ekin_sci > TKE: the full speed at every time
+    int grid_ = 0;          // 0, 1, 2: the grids of steps 0.01, 0.1 and 1; 3: past t = 100
+    float s_ = 0;           // grid time of the next step
+    float t_last_ = 0;
+};
 
 // Energy of one statistical gamma of a nucleus (Z, A) at excitation energy E, drawn by
 // rejection from the GDR strength of a spherical nucleus (Egamma_Sample) or of the nucleus

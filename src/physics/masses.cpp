@@ -24,7 +24,24 @@ inline bool Has_Exp_Mass(int64_t n, int64_t z, float& value) {
     return value > params::BEexp_Present;
 }
 
+// Pow_D(x, y) for the exponent of `table`, through the memo when x is a whole number of it.
+inline double Power_Of(double x, double y, double (&table)[Power_Memo_Max + 1]) {
+    if (x >= 0.0 && x <= double(Power_Memo_Max)) {
+        const int i = static_cast<int>(x);
+        if (double(i) == x) {
+            double& p = table[i];
+            if (std::isnan(p)) p = support::Pow_D(x, y);
+            return p;
+        }
+    }
+    return support::Pow_D(x, y);
+}
+
 }  // namespace
+
+Power_Memo::Power_Memo() {
+    for (int i = 0; i <= Power_Memo_Max; ++i) two_thirds[i] = one_third[i] = z_239[i] = NAN;
+}
 
 float E_LD(float Z, float A, float beta) {
     const double z = Z;
@@ -32,10 +49,12 @@ float E_LD(float Z, float A, float beta) {
     const double alpha = 0.6307833850177863 * static_cast<double>(beta);
     const double asym = (a - 2.0 * z) / a;
     const double k = 1.0 - 1.7826 * (asym * asym);
-    const double e_vs =
-        -(15.4941 * a - 17.9439 * (1.0 + 0.4 * alpha * alpha) * support::Pow_D(a, 2.0 / 3.0)) * k;
+    const double e_vs = -(15.4941 * a - 17.9439 * (1.0 + 0.4 * alpha * alpha) *
+                                            Power_Of(a, 2.0 / 3.0, Mass_Powers.two_thirds)) *
+                        k;
     const double e_c =
-        z * z * (0.7053 * (1.0 - 0.2 * alpha * alpha) / support::Pow_D(a, 1.0 / 3.0) - 1.1529 / a);
+        z * z *
+        (0.7053 * (1.0 - 0.2 * alpha * alpha) / Power_Of(a, 1.0 / 3.0, Mass_Powers.one_third) - 1.1529 / a);
     return static_cast<float>(e_c + e_vs);
 }
 
@@ -56,14 +75,17 @@ float Mass_Mac(float Z, float A, float beta) {
     float exp_mass = 0;
     double m;
     if (on_grid && Has_Exp_Mass(n, z, exp_mass)) {
+        // The deformation energy of a spherical drop is 0 (E_LD less itself); it is taken only
+        // for a deformed one, or where the drop has no finite energy.
+        const bool spherical = beta == 0.0f && A > 0.0f && std::isfinite(Z) && std::isfinite(A);
         m = static_cast<double>(Grid_At(params::Tables.BEldmTF, n, z, 0.0f)) +
-            static_cast<double>(E_Defo_LD(Z, A, beta));
+            (spherical ? 0.0 : static_cast<double>(E_Defo_LD(Z, A, beta)));
     } else {
         m = E_LD(Z, A, beta);
     }
     const float root = std::sqrt(A);
     return static_cast<float>(m + 24.0 / static_cast<double>(root) -
-                              1.433e-5 * support::Pow_D(static_cast<double>(Z), 2.39));
+                              1.433e-5 * Power_Of(static_cast<double>(Z), 2.39, Mass_Powers.z_239));
 }
 
 float Mass_GS(int64_t Z, int64_t A) {

@@ -16,6 +16,18 @@
 
 namespace zov::physics {
 
+// ---- state: powers of whole numbers that the mass formulas take again and again (A^(2/3),
+// A^(1/3), Z^2.39 for A, Z = 0..Power_Memo_Max), each computed once with Pow_D on first use
+// (NaN marks one not yet computed), so the memo gives the same bits as the call. Program run.
+inline constexpr int Power_Memo_Max = 400;
+struct Power_Memo {
+    double two_thirds[Power_Memo_Max + 1];
+    double one_third[Power_Memo_Max + 1];
+    double z_239[Power_Memo_Max + 1];
+    Power_Memo();
+};
+inline Power_Memo Mass_Powers;
+
 // Liquid-drop mass with quadrupole deformation beta (Z, A, beta real).
 float E_LD(float Z, float A, float beta);
 
