@@ -91,6 +91,24 @@ TEST_F(Deexcitation, Coulomb_Acceleration) {
         EXPECT_EQ(V_Coul_Acc(96, 38, 140, 54, -3.5f, 4.0f, t), 0.0f) << t;
 }
 
+// One march for a series of times gives what V_Coul_Acc gives for each, bit for bit: rising
+// times continue it, a lower time starts it again; scission energy above TKE gives the full
+// speed at once.
+TEST_F(Deexcitation, Coulomb_March_Answers_Like_The_Single_Calls) {
+    struct Case {
+        float TKE, Ekin_sci;
+    } cases[] = {{170, 10}, {170, 0}, {170, 171}, {-3.5f, 4.0f}};
+    const float times[] = {0.0f,  0.005f, 0.01f, 0.5f,   1.0f,   1.05f, 1.1f, 9.95f, 10.0f,
+                           10.5f, 11.0f,  55.5f, 100.0f, 150.0f, 2.0f,  0.3f, 120.0f};
+    for (const Case& c : cases) {
+        Coulomb_March march;
+        march.Start(96, 38, 140, 54, c.TKE, c.Ekin_sci);
+        for (float t : times) {
+            EXPECT_EQ(march.Speed(t), V_Coul_Acc(96, 38, 140, 54, c.TKE, c.Ekin_sci, t)) << c.TKE << " " << t;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- gamma energies
 
 TEST_F(Deexcitation, Gamma_Below_The_First_Bin_Is_Uniform) {
