@@ -127,4 +127,56 @@ TEST(Uncertainty_Run, Covariances_Are_Symmetric_And_Correlations_Lie_Within_Boun
     if (!testing::Test::HasFailure()) std::filesystem::remove_all(r.dir);
 }
 
+// Correlations between two systems within -1..1; returns the number of cells at a bound.
+size_t Expect_Bounded_Correlations(const stats::Corr_matrix& corr_m, const std::string& name) {
+    SCOPED_TRACE(name);
+    const auto corr = Square_Of(corr_m);
+    size_t outside = 0, at_bound = 0;
+    for (size_t a = 0; a < corr.n; ++a) {
+        for (size_t b = 0; b < corr.n; ++b) {
+            const float r = corr(a, b).Corr;
+            if (!(r >= -1.0f && r <= 1.0f)) ++outside;
+            if (r == 1.0f || r == -1.0f) ++at_bound;
+        }
+    }
+    EXPECT_EQ(outside, 0u);
+    return at_bound;
+}
+
+// A pair of systems (U-235 and Pu-239 thermal fission) with the same three perturbed sets:
+// the second system's matrices against the first, from the deviations file of the pair.
+TEST(Uncertainty_Run, Pair_Of_Systems_Gives_Bounded_Correlations_Between_The_Systems) {
+    const Seeded_Run r = e2e::Run_Seeded(
+        {{"file.in", "pair.in\nEND\n"},
+         {"pair.in", "0.09\n2.53e-08\nOPTIONS(COV,COR)\n92, 236, 94, 240, 2.53e-08, EN\nEND\n"}});
+    ASSERT_EQ(r.status, 0) << r.console;
+    // The sets are drawn once, for the first system.
+    EXPECT_EQ(Count(r.Text("tmp/ZOV_92_236+94_240_n.par"), "\n* Perturbed parameter set #"), 3u);
+    const std::string deviations = r.Text("tmp/ZOV_92_236+94_240_n.mvd");
+    // Lines of both systems (its number, set 3, the observable) for every observable.
+    auto zone = [](const std::string& item) { return item + std::string(14 - item.size(), ' '); };
+    for (const char* observable : {"Z", "Apre", "Apost", "ZApre", "ZApost", "ZAcumu"})
+        for (const char* system : {" 1", " 2"})
+            EXPECT_GT(Count(deviations, "\n" + zone(system) + zone(" 3") + zone(observable)), 10u)
+                << "system" << system << ", " << observable;
+    const stats::Covariance_State& c = stats::Cov;
+    EXPECT_GT(Expect_Bounded_Correlations(c.Corr2_Z, "Z"), 0u);
+    Expect_Bounded_Correlations(c.Corr2_Apre, "Apre");
+    Expect_Bounded_Correlations(c.Corr2_Apost, "Apost");
+    Expect_Bounded_Correlations(c.Corr2_ZApre, "ZApre");
+    Expect_Bounded_Correlations(c.Corr2_ZApost, "ZApost");
+    Expect_Bounded_Correlations(zov::decay::Cumu_Cov.Two.Corr, "ZAcumu");
+    // Light and heavy element yields of the first system against the second: every
+    // complementary pair of one system moves together, so a correlation between the systems
+    // is the same for Z and for its complement.
+    EXPECT_EQ(stats::Corr_Of(c.Corr2_Z, 38, 40), stats::Corr_Of(c.Corr2_Z, 92 - 38, 94 - 40));
+    EXPECT_NE(stats::Corr_Of(c.Corr2_Z, 38, 40), 0.0f);
+    const std::string results = r.Text("out/ZOV_92_236+94_240_n.dat");
+    EXPECT_EQ(Count(results, "\n<ZOV>\n <ZOV1>\n"), 1u);
+    EXPECT_EQ(Count(results, "\n </ZOV1>\n \n <ZOV2>\n"), 1u);
+    EXPECT_EQ(Count(results, "\n        <Z_correlations_2_systems>\n"), 1u);
+    EXPECT_EQ(Count(results, "\n      <ZAcumu_correlations_2_systems>\n"), 1u);
+    if (!testing::Test::HasFailure()) std::filesystem::remove_all(r.dir);
+}
+
 }  // namespace
