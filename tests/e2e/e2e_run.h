@@ -32,7 +32,8 @@ struct Seeded_Run {
 };
 
 // Writes `files` (name, text) into a fresh folder and runs zov there with scripted (empty)
-// console input; file.in must be among them for a batch job.
+// console input; file.in must be among them for a batch job. The run repeats exactly, also
+// after other runs in the same test process.
 inline Seeded_Run Run_Seeded(const std::vector<std::pair<std::string, std::string>>& files,
                              uint32_t seed = 20240101u) {
     Seeded_Run r;
@@ -44,11 +45,37 @@ inline Seeded_Run Run_Seeded(const std::vector<std::pair<std::string, std::strin
     std::filesystem::current_path(r.dir);
     zov::platform::Console_Use_Script({});
     zov::support::Fix_Cycle_Seed(seed);
+    // The second value of the Gaussian sampler outlives a program's cycles (and an earlier
+    // run in this process): started empty, as in a new program.
+    zov::support::Clear_Gauss_Cache();
     r.status = zov::shell::Run_Main();
     r.console = zov::platform::Console_Captured();
     zov::platform::Console_Use_Real();
     std::filesystem::current_path(home);
     return r;
+}
+
+// A batch job of one system line at one energy (or at the statistics factor's default energy
+// list entry), e.g. Run_One_System("1", "2.53e-08", "92, 236, EN"), with optional lines
+// (OPTIONS(...)) before the system line.
+inline Seeded_Run Run_One_System(const std::string& factor, const std::string& energy,
+                                 const std::string& system, const std::string& options = "") {
+    return Run_Seeded({{"file.in", "job.in\nEND\n"},
+                       {"job.in", factor + "\n" + energy + "\n" + options + system + "\nEND\n"}});
+}
+
+// The lines of `text` from the first line equal to `from` to the next line equal to `to`, both
+// included; empty when either is missing.
+inline std::vector<std::string> Section(const std::string& text, const std::string& from,
+                                        const std::string& to) {
+    const std::vector<std::string> all = Lines(text);
+    std::vector<std::string> out;
+    for (const std::string& line : all) {
+        if (out.empty() && line != from) continue;
+        out.push_back(line);
+        if (out.size() > 1 && line == to) return out;
+    }
+    return {};
 }
 
 // The date and time of "Output written on" and title lines replaced by "<date>".

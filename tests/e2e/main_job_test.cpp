@@ -91,6 +91,7 @@ Run_Result Run_Main_Job(const std::string& external = "") {
     fs::current_path(r.dir);
     zov::platform::Console_Use_Script({});
     zov::support::Fix_Cycle_Seed(20240101u);
+    zov::support::Clear_Gauss_Cache();  // as in a new program, also after other runs here
     r.status = zov::shell::Run_Main();
     r.console = zov::platform::Console_Captured();
     zov::platform::Console_Use_Real();

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "decay/cumu_covariance.h"
 #include "e2e_run.h"
@@ -57,6 +58,16 @@ TEST(Uncertainty_Run, Results_Parameter_Sets_And_Per_Set_File_Match_The_Referenc
     EXPECT_EQ(Count(results, "\n<ZOV>\n"), 1u);
     EXPECT_EQ(Count(par, "\n* Perturbed parameter set #"), 3u);
     EXPECT_EQ(Count(single, "\n*Z*\n"), 3u);
+    // The chi-square section with its second half, against the calculated uncertainties.
+    const std::vector<std::string> chi = e2e::Section(results, "  <CHI_square>", "  </CHI_square>");
+    ASSERT_EQ(chi.size(), 22u);
+    EXPECT_EQ(chi[13], " ");
+    EXPECT_EQ(chi[14], "Uncertainties taken from ZOV");
+    const char* sources[] = {"ZOV --- ENDF/B-VII", "ZOV --- JEFF 3.3", "ZOV --- LOHENGRIN experiment"};
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(chi[15 + 2 * k], sources[k]);
+        EXPECT_EQ(chi[16 + 2 * k].substr(0, 14), "Chi-square =  ");
+    }
     bool same = Matches_Golden(results, "uncertainty_ZOV_92_236_n.dat", r.dir);
     same = Matches_Golden(par, "uncertainty_ZOV_92_236_n.par", r.dir) && same;
     same = Matches_Golden(single, "uncertainty_Single.mvd", r.dir) && same;
