@@ -1,9 +1,10 @@
 #include "support/line_writer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 
 #include "support/numerics.h"
 
@@ -37,8 +38,12 @@ struct Decimal {
 Decimal Reduce(double v, int sig) {
     Decimal d;
     d.negative = v < 0;
+    // The same digits as printf's "%.*e" (correctly rounded), formed without the
+    // cost of a printf call: the list-mode records put tens of numbers per event through here.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(v));
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, sig - 1);
+    *r.ptr = '\0';
     // buf = "d.ddddde[+-]xx"
     const char* p = buf;
     while (*p && *p != 'e') {
@@ -66,14 +71,16 @@ std::string Fixed_Text(const Decimal& d, int decimals) {
     const int keep_frac = decimals < 0 ? 0 : decimals;
     // Digit at position k (0 = first digit of d.digits), 0 outside the stored digits.
     auto digit = [&](long k) -> int {
-        return (k >= 0 && k < static_cast<long>(d.digits.size())) ? d.digits[static_cast<size_t>(k)] - '0' : 0;
+        return (k >= 0 && k < static_cast<long>(d.digits.size())) ? d.digits[static_cast<size_t>(k)] - '0'
+                                                                  : 0;
     };
     // The kept digits run from the units place (or the first digit, when higher) down to
     // 10^-keep_frac; `last` is the index of the first dropped digit.
     const long int_digits = std::max(d.point, 1);
     const long last = static_cast<long>(d.point) + keep_frac;
     std::string kept;
-    for (long k = static_cast<long>(d.point) - int_digits; k < last; ++k) kept += static_cast<char>('0' + digit(k));
+    for (long k = static_cast<long>(d.point) - int_digits; k < last; ++k)
+        kept += static_cast<char>('0' + digit(k));
     // Round half away from zero on the first dropped digit.
     if (digit(last) >= 5) {
         long i = static_cast<long>(kept.size()) - 1;
@@ -133,13 +140,25 @@ std::string Text_Of_Item(const Mask_Item& it) {
 
 }  // namespace
 
-std::string Str_Int(int64_t v) { return Format_Int("% lld", v); }
-std::string Str_Single(float v) { return Format("% .7g", static_cast<double>(v)); }
-std::string Str_Double(double v) { return Format("% .16g", v); }
+std::string Str_Int(int64_t v) {
+    return Format_Int("% lld", v);
+}
+std::string Str_Single(float v) {
+    return Format("% .7g", static_cast<double>(v));
+}
+std::string Str_Double(double v) {
+    return Format("% .16g", v);
+}
 
-std::string Text_Of(int64_t v) { return Format_Int("%lld", v); }
-std::string Text_Of(float v) { return Format("%.7g", static_cast<double>(v)); }
-std::string Text_Of(double v) { return Format("%.16g", v); }
+std::string Text_Of(int64_t v) {
+    return Format_Int("%lld", v);
+}
+std::string Text_Of(float v) {
+    return Format("%.7g", static_cast<double>(v));
+}
+std::string Text_Of(double v) {
+    return Format("%.16g", v);
+}
 
 Line& Line::operator<<(Sig s) {
     text += Str_Single(Round_Sig(s.x, s.n));
@@ -179,7 +198,8 @@ std::string Mask_Row(std::string_view mask, std::initializer_list<Mask_Item> ite
                         if (mask[j] == '#') {
                             if (decimals >= 0) ++decimals;
                             ++j;
-                        } else if (mask[j] == '.' && decimals < 0 && j + 1 < mask.size() && mask[j + 1] == '#') {
+                        } else if (mask[j] == '.' && decimals < 0 && j + 1 < mask.size() &&
+                                   mask[j + 1] == '#') {
                             decimals = 0;
                             ++j;
                         } else {
