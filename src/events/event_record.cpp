@@ -206,7 +206,10 @@ void Write_Record() {
             if (beam) {
                 const float x = c[k] * Vfull[k] + u;
                 const float y = Sqrt_Energy(Vfull[k] * Vfull[k] - (c[k] * Vfull[k]) * (c[k] * Vfull[k]));
-                cos_lab = x / std::sqrt(y * y + x * x);
+                // A fragment at rest without a boost (a repaired event's negative TKE at beam
+                // energy 0) keeps its drawn direction: no 0/0.
+                const float speed = std::sqrt(y * y + x * x);
+                cos_lab = speed > 0.0f ? x / speed : c[k];
                 E_lab = A[k] * (x * x + y * y);
             } else {
                 cos_lab = c[k];

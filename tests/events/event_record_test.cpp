@@ -255,6 +255,17 @@ TEST_F(Event_Record_Test, Multiplicities_Of_The_Event) {
     EXPECT_EQ(Console_Text(), "<W> NN out of bounds, I_nu = 51\n");
 }
 
+// The 100th repaired event stops the calculation: the records written before it stay in the
+// list-mode file.
+TEST_F(Event_Record_Test, Records_Stay_When_The_Hundredth_Repair_Stops) {
+    Open_With_List_Mode(false, zov::run::Emode_GS, 6.5f);
+    for (int i = 0; i < 20; ++i) One_Event();
+    Event_Run.N_Excess_E = 99;
+    Chan.E_at_fission = -300.0f;
+    EXPECT_THROW(One_Event(), zov::platform::Program_Stop);
+    EXPECT_EQ(Record_Lines().size(), 20u);
+}
+
 // A list-mode file that cannot be written stops the program with its message.
 TEST_F(Event_Record_Test, Failed_Record_Write_Stops) {
     Open_With_List_Mode(false);
