@@ -93,33 +93,28 @@ void Count_Events(benchmark::State& state) {
     state.counters["events/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_Event(benchmark::State& state) {
-    Open_U235_Thermal_Bin(nullptr);
+// Events of the open bin, with the list-mode file `lmd` (none when null).
+void Run_Events(benchmark::State& state, const char* lmd) {
+    Open_U235_Thermal_Bin(lmd);
     for (auto _ : state) {
         events::One_Event();
         benchmark::DoNotOptimize(events::Event.TKE_post);
     }
     Count_Events(state);
+}
+
+void BM_Event(benchmark::State& state) {
+    Run_Events(state, nullptr);
 }
 BENCHMARK(BM_Event)->MinTime(3.0);
 
 void BM_Event_LMD(benchmark::State& state) {
-    Open_U235_Thermal_Bin("plain.lmd");
-    for (auto _ : state) {
-        events::One_Event();
-        benchmark::DoNotOptimize(events::Event.TKE_post);
-    }
-    Count_Events(state);
+    Run_Events(state, "plain.lmd");
 }
 BENCHMARK(BM_Event_LMD)->MinTime(3.0);
 
 void BM_Event_LMD_Plus(benchmark::State& state) {
-    Open_U235_Thermal_Bin("plus.lmd");
-    for (auto _ : state) {
-        events::One_Event();
-        benchmark::DoNotOptimize(events::Event.TKE_post);
-    }
-    Count_Events(state);
+    Run_Events(state, "plus.lmd");
 }
 BENCHMARK(BM_Event_LMD_Plus)->MinTime(3.0);
 

@@ -3,7 +3,10 @@
 // 0.1 MeV is left above the yrast line; then a cascade of stretched E2 gammas down the yrast
 // band of a rotor, two units of spin per gamma, which stops early at the spin of an isomer.
 // The cascade energy is the rotational energy of the fragment, removed step by step.
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 #include "accum/accumulators.h"
 #include "accum/bins.h"
@@ -47,9 +50,14 @@ struct Gamma_Fragment {
     const char* Eg2_name;
 };
 
-void Set_Label(Gamma_Fragment& f, std::string_view text) {
-    const size_t n = text.size() < f.label.size() ? text.size() : f.label.size();
-    std::memcpy(f.label.data(), text.data(), n);
+// The final-state label from its pieces, cut at the label's length.
+void Set_Label(Gamma_Fragment& f, std::initializer_list<std::string_view> pieces) {
+    size_t n = 0;
+    for (std::string_view p : pieces) {
+        const size_t k = std::min(p.size(), f.label.size() - n);
+        std::memcpy(f.label.data() + n, p.data(), k);
+        n += k;
+    }
     f.label_size = int(n);
 }
 
@@ -96,7 +104,7 @@ void Yrast_Cascade(Gamma_Fragment& f, int64_t IMAT, int64_t DJ) {
         const int64_t k = physics::Isomer_list_index(IMAT);
         if (params::Tables.IsoTab.In_Bounds(k)) rec = &params::Tables.IsoTab(k);
     }
-    Set_Label(f, "GS");
+    Set_Label(f, {"GS"});
     f.Ig2 = 0;
     const float J_round = float(CINT(f.J));
     const float f_shell = physics::J_Shell_Factor(Zf, Af);
@@ -109,9 +117,8 @@ void Yrast_Cascade(Gamma_Fragment& f, int64_t IMAT, int64_t DJ) {
                 // The fragment's rounded spin is that of a state: no E2 gamma at all.
                 if (Jc == DJ && Jk == J_round) return;
                 if (f.J_gs + float(Jc) - 0.01f <= Jk && Jk <= f.J_gs + float(DJ) + 0.01f) {
-                    const std::string label =
-                        "M(" + support::Text_Of(Jk) + "/" + support::Text_Of(rec->Eexc[size_t(k)]) + ")";
-                    Set_Label(f, label);
+                    Set_Label(f,
+                              {"M(", support::Text_Of(Jk), "/", support::Text_Of(rec->Eexc[size_t(k)]), ")"});
                     return;
                 }
             }

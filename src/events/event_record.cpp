@@ -283,22 +283,39 @@ void Write_Record() {
         }
     }
     if (Run.LMD_Gammas) {
-        Gamma_Line(out, "  3", L.Array_Egn_light, L.Array_Egn_light.UBound(1));
-        out.End();
-        Gamma_Line(out, "  4", L.Array_Eg1_light, V.Ig1_light);
-        out.End();
-        Gamma_Line(out, "  5", L.Array_Eg2_light, V.Ig2_light);
-        out.Text("  ");
-        out.Text(std::string_view(V.Gs_Label_light.data(), size_t(V.Gs_Label_Size_light)));
-        out.End();
-        Gamma_Line(out, "  6", L.Array_Egn_heavy, L.Array_Egn_heavy.UBound(1));
-        out.End();
-        Gamma_Line(out, "  7", L.Array_Eg1_heavy, V.Ig1_heavy);
-        out.End();
-        Gamma_Line(out, "  8", L.Array_Eg2_heavy, V.Ig2_heavy);
-        out.Text("  ");
-        out.Text(std::string_view(V.Gs_Label_heavy.data(), size_t(V.Gs_Label_Size_heavy)));
-        out.End();
+        // Sections 3 to 5 of the light fragment, 6 to 8 of the heavy one: the gammas competing
+        // with the neutrons, the statistical gammas, the E2 gammas with the final state.
+        struct Gammas {
+            const char* sections[3];
+            const Bounded_array<float>&competing, &statistical, &E2;
+            int64_t n_statistical, n_E2;
+            std::string_view label;
+        };
+        const Gammas fragments[2] = {
+            {{"  3", "  4", "  5"},
+             L.Array_Egn_light,
+             L.Array_Eg1_light,
+             L.Array_Eg2_light,
+             V.Ig1_light,
+             V.Ig2_light,
+             std::string_view(V.Gs_Label_light.data(), size_t(V.Gs_Label_Size_light))},
+            {{"  6", "  7", "  8"},
+             L.Array_Egn_heavy,
+             L.Array_Eg1_heavy,
+             L.Array_Eg2_heavy,
+             V.Ig1_heavy,
+             V.Ig2_heavy,
+             std::string_view(V.Gs_Label_heavy.data(), size_t(V.Gs_Label_Size_heavy))}};
+        for (const Gammas& g : fragments) {
+            Gamma_Line(out, g.sections[0], g.competing, g.competing.UBound(1));
+            out.End();
+            Gamma_Line(out, g.sections[1], g.statistical, g.n_statistical);
+            out.End();
+            Gamma_Line(out, g.sections[2], g.E2, g.n_E2);
+            out.Text("  ");
+            out.Text(g.label);
+            out.End();
+        }
     }
     platform::File_Write(Frame.Fnum_LMD, buffer);
 }

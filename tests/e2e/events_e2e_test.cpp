@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_text.h"
 #include "platform/console.h"
 #include "shell/program.h"
 #include "support/random.h"
@@ -29,13 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read_File(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void Write_File(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
@@ -99,11 +93,11 @@ TEST(Events_Run, List_Mode_File_Of_Thirty_Events_Matches_The_Reference) {
     const Run_Result r = Run_Batch("0.0003\n2.53e-08\nOPTIONS(LMD+)\n92, 236, EN\nEND\n", 20240101u);
     ASSERT_FALSE(r.dir.empty());
     EXPECT_EQ(r.status, 0) << r.console;
-    const std::string actual = Mask_Dates(Read_File(r.dir / "out" / LMD_Name));
+    const std::string actual = Mask_Dates(e2e::Slurp(r.dir / "out" / LMD_Name));
     EXPECT_EQ(Records(actual).size(), 30u);
     const fs::path golden = fs::path(ZOV_TEST_DIR) / "golden" / "lmd_u235_thermal.txt";
     if (std::getenv("ZOV_UPDATE_GOLDEN") != nullptr) Write_File(golden, actual);
-    const std::string want = Read_File(golden);
+    const std::string want = e2e::Slurp(golden);
     if (actual != want) {
         Write_File(r.dir / "actual.lmd", actual);
         const std::string diff =
@@ -122,7 +116,7 @@ TEST(Events_Run, Ten_Thousand_Events_Show_The_Physics_Of_U235_Thermal_Fission) {
     const Run_Result r = Run_Batch("0.1\n2.53e-08\nOPTIONS(LMD)\n92, 236, EN\nEND\n", 20240102u);
     ASSERT_FALSE(r.dir.empty());
     EXPECT_EQ(r.status, 0) << r.console;
-    const auto records = Records(Read_File(r.dir / "out" / LMD_Name));
+    const auto records = Records(e2e::Slurp(r.dir / "out" / LMD_Name));
     ASSERT_EQ(records.size(), 10000u);
     double nu = 0, tke_pre = 0, tke_post = 0;
     std::map<int, int> light, heavy;
@@ -154,10 +148,10 @@ TEST(Events_Run, Ten_Thousand_Events_Show_The_Physics_Of_U235_Thermal_Fission) {
 // progress lines.
 TEST(Events_Run, Main_Job_List_Mode_File) {
     const std::string example = std::string(ZOV_SOURCE_DIR) + "/examples/u235-thermal/U235th.in";
-    const Run_Result r = Run_Batch(Read_File(example), 0);
+    const Run_Result r = Run_Batch(e2e::Slurp(example), 0);
     ASSERT_FALSE(r.dir.empty());
     EXPECT_EQ(r.status, 0) << r.console;
-    const std::string text = Read_File(r.dir / "out" / LMD_Name);
+    const std::string text = e2e::Slurp(r.dir / "out" / LMD_Name);
     const auto records = Records(text);
     EXPECT_EQ(records.size(), 100000u);
     size_t wrong = 0;
