@@ -99,6 +99,7 @@ bool File_Open(int64_t n, const std::string& path, File_Mode mode) {
             if (!s) close(fd);
         }
     } else {
+        if (mode == File_Mode::Append && Files.before_append != nullptr) Files.before_append(p);
         s = std::fopen(p.c_str(), mode == File_Mode::Write ? "w" : "a");
     }
     if (!s) {
@@ -231,6 +232,24 @@ bool File_Overwrite(const std::string& path, int64_t offset, std::string_view te
     }
     if (close(fd) != 0) ok = false;
     return ok;
+}
+
+int64_t File_Size(const std::string& path) {
+    struct stat st {};
+    if (stat(Native_Path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool File_Truncate(const std::string& path, int64_t size) {
+    if (Files.fail_writes || size < 0) return false;
+    const int64_t now = File_Size(path);
+    if (now < 0) return false;
+    if (now <= size) return true;
+    int rc = 0;
+    do {
+        rc = truncate(Native_Path(path).c_str(), static_cast<off_t>(size));
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
 }
 
 File_Lock::File_Lock(const std::string& path, Lock_Mode mode) {

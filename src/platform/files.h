@@ -79,6 +79,18 @@ int64_t File_Position(int64_t n);
 // file cannot be opened or written.
 bool File_Overwrite(const std::string& path, int64_t offset, std::string_view text);
 
+// Size in bytes of the regular file `path`; -1 when it is missing or no regular file.
+int64_t File_Size(const std::string& path);
+
+// Cuts the regular file `path` back to its first `size` bytes (nothing when it is not longer);
+// false when it cannot be opened or cut.
+bool File_Truncate(const std::string& path, int64_t size);
+
+// Called, when set, with the path (after Native_Path) right before a file is opened for
+// appending: the claims of cooperating batch processes note there how long a file was before
+// a calculation extended it (shell/processes.h).
+using Append_Watch = void (*)(const std::string& path);
+
 // Test hook: while on, every write to a file open for writing or appending fails as a full
 // disk would (the failure is reported and the program stops).
 void File_Fail_Writes(bool on);
@@ -119,6 +131,7 @@ struct Open_File {
 struct Files_State {
     Open_File slot[256];       // index = file number; slot 0 is never used
     bool fail_writes = false;  // test hook of File_Fail_Writes
+    Append_Watch before_append = nullptr;
 };
 inline Files_State Files;
 

@@ -1,6 +1,7 @@
 // Cooperating batch processes: process numbers, system claims and the output lock.
 #include "shell/processes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -234,6 +235,92 @@ std::string Energy_Item(int64_t i) {
     return item;
 }
 
+// ---- the files that claims extended (ctl/output<k>.ctl)
+
+// One line of an output list: the claim (its claimer's series and the byte of its state in
+// ctl/done.ctl), the length of the file before the claim first appended to it, and the file.
+struct Output_Entry {
+    std::string Line;
+    std::string T_start;
+    int64_t Claim = -1;
+    int64_t Length = -1;
+    std::string Path;
+};
+
+std::vector<Output_Entry> Read_Output_List(int64_t k) {
+    std::vector<Output_Entry> list;
+    for (const std::string& line : Read_Lines(Output_List_File(k))) {
+        Output_Entry e;
+        e.Line = line;
+        const std::vector<Item> items = Line_Items(line);
+        // (A line cut short when its writer was killed names no file, or no whole one: it
+        // stands for nothing that was written.)
+        if (items.size() >= 4 && items[2].end < line.size()) {
+            e.T_start = items[0].text;
+            e.Claim = Int_Item(items[1].text);
+            e.Length = Int_Item(items[2].text);
+            e.Path = line.substr(items[2].end + 1);
+        }
+        list.push_back(std::move(e));
+    }
+    return list;
+}
+
+// The watch of the file layer while this process has a claim open: the first time the claim
+// appends to a file, the file and its length then go into this process's output list (before
+// the first byte is written, so that a takeover finds everything the claim added).
+void Note_Append(const std::string& path) {
+    if (!Processes.Claim_Open || path.rfind("ctl/", 0) == 0) return;
+    for (const std::string& f : Processes.Claim_Files)
+        if (f == path) return;
+    Processes.Claim_Files.push_back(path);
+    platform::File_Lock lock(Done_Ctl);
+    const int64_t length = std::max<int64_t>(platform::File_Size(path), 0);
+    Write_File(Output_List_File(Run.I_thread), platform::File_Mode::Append,
+               Own_T_start() + " " + support::Text_Of(Processes.Claim_Offset) + " " +
+                   support::Text_Of(length) + " " + path);
+}
+
+// Under the lock of ctl/done.ctl, for the claim r of an ended process that is taken over:
+// every file the claim appended to is cut back to its length before the claim, unless a later
+// claim (of any process) has listed the same file from that length on: such a file is kept as
+// it is and returned. The claim's lines leave its claimer's list.
+std::vector<std::string> Cut_Off_Outputs(const Claim_Record& r) {
+    std::vector<std::string> kept;
+    if (r.State_Offset < 0 || r.Thread < 1) return kept;
+    const int64_t last = std::max(Run.I_thread_max, r.Thread);
+    std::vector<std::vector<Output_Entry>> lists;
+    for (int64_t k = 1; k <= last; ++k) lists.push_back(Read_Output_List(k));
+    auto of_claim = [&r](const Output_Entry& e) {
+        return e.T_start == r.T_start && e.Claim == r.State_Offset;
+    };
+    const size_t own_k = static_cast<size_t>(r.Thread - 1);
+    const std::vector<Output_Entry>& own = lists[own_k];
+    for (const Output_Entry& e : own) {
+        if (!of_claim(e) || e.Path.empty()) continue;
+        bool later = false;
+        for (size_t k = 0; k < lists.size(); ++k)
+            for (const Output_Entry& o : lists[k])
+                if (o.Path == e.Path && o.Length >= e.Length && !(k == own_k && of_claim(o))) later = true;
+        if (later) {
+            kept.push_back(e.Path);
+        } else if (platform::File_Size(e.Path) > e.Length && !platform::File_Truncate(e.Path, e.Length)) {
+            Stop_Program(1, "<E> Cannot write file " + e.Path + ".");
+        }
+    }
+    std::string rest;
+    for (const Output_Entry& e : own)
+        if (!of_claim(e)) rest += e.Line + "\n";
+    if (rest.size() != 0 || platform::File_Size(Output_List_File(r.Thread)) > 0) {
+        const int64_t fnum = platform::File_Free_Number();
+        if (fnum <= 0) Stop_Program(1, "<E> Cannot write file " + Output_List_File(r.Thread) + ".");
+        platform::File_Open(fnum, Output_List_File(r.Thread), platform::File_Mode::Write);
+        platform::File_Write(fnum, rest);
+        platform::File_Close(fnum);
+    }
+    return kept;
+}
+
 // The start time of the basic process must be a time on the clock up to now (a minute of
 // clock adjustment allowed): the time slots are counted from it, and from a time far ahead
 // or before the clock's start the slot of most processes would never come.
@@ -342,6 +429,10 @@ std::string Process_Lock_File(int64_t k) {
     return "ctl/process" + support::Text_Of(k) + ".ctl";
 }
 
+std::string Output_List_File(int64_t k) {
+    return "ctl/output" + support::Text_Of(k) + ".ctl";
+}
+
 Claim_Key Current_Claim_Key() {
     Claim_Key key;
     key.Z = Run.Z_CN;
@@ -374,12 +465,16 @@ void Claim_System() {
     const Claim_Key key = Current_Claim_Key();
     Claim_Survey survey;
     bool taken_over = false;
+    std::vector<std::string> kept;  // files of a claim taken over that were extended since
     {
         Ensure_Ctl_Folder();
         platform::File_Lock lock(Done_Ctl);
         if (!Run.Fit_Mode) survey = Survey(Read_Claims(), key);
         if (survey.Skips == 0 && in_range) {
-            for (const Claim_Record& r : survey.Abandoned) Set_Claim_State(r, Claim_Taken_Over);
+            for (const Claim_Record& r : survey.Abandoned) {
+                Set_Claim_State(r, Claim_Taken_Over);
+                for (std::string& f : Cut_Off_Outputs(r)) kept.push_back(std::move(f));
+            }
             taken_over = !survey.Abandoned.empty();
             support::Line rec;
             rec << Run.Z_CN;
@@ -392,8 +487,12 @@ void Claim_System() {
             rec.Zone() << Run.I_thread;
             rec.Zone() << support::Timing.T_start;
             rec.Zone() << Claim_Running;
+            const int64_t start = std::max<int64_t>(platform::File_Size(Done_Ctl), 0);
             Write_File(Done_Ctl, platform::File_Mode::Append, rec.str());
             Processes.Claim_Open = true;
+            Processes.Claim_Offset = start + static_cast<int64_t>(rec.str().size()) - 1;
+            Processes.Claim_Files.clear();
+            platform::Files.before_append = Note_Append;
         }
     }  // the claim is recorded: other processes may read the file now
 
@@ -414,6 +513,10 @@ void Claim_System() {
                       << " was claimed in ctl/done.ctl by a process that has ended without finishing it;"
                          " it is taken over.")
                          .str());
+    for (const std::string& f : kept)
+        Console_Line("<W> File " + f +
+                     " holds lines of that calculation, but another calculation has written to it since;"
+                     " it is kept as it is.");
     if (!in_range) {
         Processes.Skip_System = 1;
         Console_Line((support::Line("Nucleus Z =")
@@ -425,6 +528,7 @@ void Claim_System() {
 void Finish_Claim() {
     if (!Processes.Claim_Open) return;
     Processes.Claim_Open = false;
+    Processes.Claim_Files.clear();
     platform::File_Lock lock(Done_Ctl);
     for (const Claim_Record& r : Read_Claims())
         if (Own_Record(r) && r.State == Claim_Running) Set_Claim_State(r, Claim_Finished);

@@ -12,6 +12,10 @@
 //                      over; each item in its own 14-column zone
 //   ctl/sync.ctl       the output lock: " 0" free, " 1" taken
 //   ctl/process<k>.ctl held (file lock) by the live process number k for as long as it runs
+//   ctl/output<k>.ctl  the files that the claims of process number k extended: one line per
+//                      claim and file, written before the claim first appends to the file:
+//                      the claimer's T_start, the byte of its record's state in done.ctl
+//                      (which names the claim), the file's length then, and the file's path
 //
 // Every read-modify-write of these files happens under an exclusive lock on the file
 // (platform::File_Lock), so no two processes obtain the same number or the same system. The
@@ -24,7 +28,10 @@
 // (its process lock is free, or it belongs to an earlier series) is taken over by the next
 // process that reaches it, with one "<W>" line; a process that skipped a calculation because a
 // live process was working on it looks at that claim again at its end (Revisit_Claims of the
-// run loops) and takes it over when the other process has ended without finishing it.
+// run loops) and takes it over when the other process has ended without finishing it. Before
+// it calculates again, what the ended claim appended to the files of ctl/output<k>.ctl is cut
+// off (the results file holds the calculation's documents once), unless another calculation
+// has extended such a file since: that file is kept as it is, with a "<W>" line.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +49,9 @@ inline constexpr const char* Sync_Ctl = "ctl/sync.ctl";
 
 // The lock file that the live process number k holds.
 std::string Process_Lock_File(int64_t k);
+
+// The list of the files that the claims of process number k extended.
+std::string Output_List_File(int64_t k);
 
 // What identifies one calculation in ctl/done.ctl: the five items of the record, the energy
 // option and the further items (the second system, the energy list, the excitation-energy
@@ -76,7 +86,10 @@ struct Process_State {
     std::unique_ptr<platform::File_Lock> Output_Lock;
     // File lock of this process's ctl/process<k>.ctl, held from Claim_Process_Number on.
     std::unique_ptr<platform::File_Lock> Process_Lock;
-    bool Claim_Open = false;  // this process has claimed a calculation not yet finished
+    bool Claim_Open = false;    // this process has claimed a calculation not yet finished
+    int64_t Claim_Offset = -1;  // byte of the open claim's state in ctl/done.ctl
+    // The files the open claim has listed in ctl/output<k>.ctl.
+    std::vector<std::string> Claim_Files;
     // Calculations skipped only for claims of live processes (Claim_System adds them, with
     // Run.I_Input_File and Run.I_System), looked at again at the end of the run.
     std::vector<Waiting_Claim> Waiting;

@@ -128,6 +128,41 @@ struct Batch_E2E : ::testing::Test {
         return result;
     }
 
+    // The mass number of the calculation that `pid`, zov number k of `all` (its console in
+    // out<k>.txt), has claimed and not finished; 0 when there is none.
+    int Running_Claim_Of(pid_t pid, const std::vector<pid_t>& all) {
+        const auto it = std::find(all.begin(), all.end(), pid);
+        if (it == all.end()) return 0;
+        const std::string console = Slurp(dir / ("out" + std::to_string(it - all.begin() + 1) + ".txt"));
+        std::string thread;
+        if (console.find("(thread number = 1)") != std::string::npos) {
+            thread = "1";
+        } else {
+            const size_t p = console.find("<I> The thread number ");
+            if (p == std::string::npos) return 0;
+            std::stringstream(console.substr(p + 22)) >> thread;
+        }
+        for (const std::string& line : Lines(Slurp(dir / "ctl" / "done.ctl"))) {
+            std::vector<std::string> items;
+            std::stringstream in(line);
+            for (std::string item; in >> item;) items.push_back(item);
+            if (items.size() > 3 && items.back() == "0" && items[items.size() - 3] == thread)
+                return std::stoi(items[1]);
+        }
+        return 0;
+    }
+
+    // True when out/ holds a results file of mass number a (92/a) that ends with its document.
+    bool Document_Written(int a) {
+        std::error_code ec;
+        for (const fs::directory_entry& f : fs::directory_iterator(dir / "out", ec)) {
+            if (f.path().filename().string().rfind("ZOV_92_" + std::to_string(a) + "_", 0) != 0) continue;
+            const std::string text = Slurp(f.path());
+            return text.size() > 7 && text.substr(text.size() - 7) == "</ZOV>\n";
+        }
+        return false;
+    }
+
     // The mass numbers of the finished calculations in ctl/done.ctl (state " 1", the last item
     // of a record), with their number of records.
     std::map<int, int> Claimed_Masses() { return Masses_In_State("1"); }
@@ -237,8 +272,8 @@ TEST_F(Batch_E2E, Killed_Lock_Holder_Does_Not_Block_The_Others) {
 // output lock (its file lock of ctl/sync.ctl, seen in /proc/locks, with " 1" in the file), so
 // after it has claimed a calculation and before it has finished it. The others finish, and
 // the calculation of the killed process is taken over by one of them: every system is
-// finished exactly once. The lock of an empty calculation is held for some 10 ms; when the
-// kill comes just after the lock was given back, the series is run again.
+// finished exactly once, and its results file holds its document once. The lock of an empty calculation is
+// held for some 10 ms; when the kill comes just after the lock was given back, the series is run again.
 TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Blocks_Nobody_And_Its_Calculation_Is_Taken_Over) {
     bool held_at_kill = false;
     for (int attempt = 1; attempt <= 3 && !held_at_kill; ++attempt) {
@@ -261,16 +296,19 @@ TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Blocks_Nobody_And_Its_Calculation_
         pid_t victim = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (victim == 0 && std::chrono::steady_clock::now() < deadline) {
-            // Killed once the holder has written its " 1" (not while it rewrites the file).
+            // Killed once the holder has written its " 1" (not while it rewrites the file) and
+            // has closed the results file of its calculation, while it writes the dump files:
+            // the document is on disk, the calculation is not finished.
             victim = Flock_Holder(st.st_ino, all);
-            if (victim != 0 && Slurp(dir / "ctl" / "sync.ctl") == " 1\n")
+            if (victim != 0 && Slurp(dir / "ctl" / "sync.ctl") == " 1\n" &&
+                Document_Written(Running_Claim_Of(victim, all)))
                 kill(victim, SIGKILL);
             else
                 victim = 0;
         }
         ASSERT_NE(victim, 0) << "no process was seen holding the output lock";
         EXPECT_EQ(Wait_All({victim}, 10), std::vector<int>{-1});
-        held_at_kill = Slurp(dir / "ctl" / "sync.ctl") == " 1\n";
+        held_at_kill = Slurp(dir / "ctl" / "sync.ctl") == " 1\n" && !Masses_In_State("0").empty();
         std::vector<pid_t> others;
         for (pid_t pid : all)
             if (pid != victim) others.push_back(pid);
@@ -284,6 +322,21 @@ TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Blocks_Nobody_And_Its_Calculation_
         EXPECT_EQ(finished.size(), 31u) << Slurp(dir / "ctl" / "done.ctl");
         for (const auto& [a, n] : finished) EXPECT_EQ(n, 1) << "A = " << a;
         EXPECT_TRUE(Masses_In_State("0").empty()) << Slurp(dir / "ctl" / "done.ctl");
+        // Every system's results once: one results file per system holding one whole document
+        // (not a second one after what the killed process had written).
+        std::map<int, int> documents;
+        for (const fs::directory_entry& f : fs::directory_iterator(dir / "out")) {
+            const std::string text = Slurp(f.path());
+            const std::string name = f.path().filename().string();
+            SCOPED_TRACE(name);
+            EXPECT_EQ(Count(text, "<?xml"), 1u);
+            EXPECT_EQ(Count(text, "\n<ZOV>\n"), 1u);
+            EXPECT_EQ(Count(text, "\n</ZOV>\n"), 1u);
+            EXPECT_EQ(text.substr(text.size() - std::min<size_t>(text.size(), 7)), "</ZOV>\n");
+            ++documents[std::stoi(name.substr(7, 3))];  // ZOV_92_<A>_...
+        }
+        EXPECT_EQ(documents.size(), 31u);
+        for (const auto& [a, n] : documents) EXPECT_EQ(n, 1) << "A = " << a;
         size_t taken_over = 0;
         for (const auto& [a, n] : Masses_In_State("2")) taken_over += static_cast<size_t>(n);
         EXPECT_EQ(Count(consoles, "by a process that has ended without finishing it; it is taken over."),

@@ -413,6 +413,85 @@ TEST_F(Processes, Claims_Of_Ended_Processes_Are_Taken_Over) {
     EXPECT_EQ(zs::Progress_Of(key), zs::Claim_Progress::Finished);
 }
 
+size_t Count_Of(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+// Appends text to a file through the file layer, as the writers of a calculation do.
+void Append_Text(const std::string& path, const std::string& text) {
+    const int64_t f = zov::platform::File_Free_Number();
+    zov::platform::File_Open(f, path, zov::platform::File_Mode::Append);
+    zov::platform::File_Write(f, text);
+    zov::platform::File_Close(f);
+}
+
+// A process killed in the middle of its calculation leaves a document and a half in the
+// files it appends to. The process that takes its claim over cuts every such file back to
+// its length before the claim, so that the calculation's results are there once; a file that
+// another calculation has extended since is kept as it is, with a warning.
+TEST_F(Processes, Taken_Over_Claim_Leaves_Its_Files_As_They_Were_Before_It) {
+    std::filesystem::create_directory("out");
+    Put("out/U234.dat", "an earlier run\n");
+    Put("out/shared.dat", "an earlier run\n");
+    const double t_start = zov::platform::Clock_Seconds();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    Start_Children(1, [&](int) {
+        close(ready[0]);
+        Batch_Process(2);
+        zov::support::Timing.T_start = t_start;
+        zs::Processes.Process_Lock = std::make_unique<zov::platform::File_Lock>(
+            zs::Process_Lock_File(2), zov::platform::Lock_Mode::Exclusive_If_Free);
+        Set_Energies({6.5f});
+        Set_System(92, 234, 6.5f, 1.0, "GS");
+        zs::Claim_System();
+        Append_Text("out/U234.dat", "<ZOV>\n whole document\n</ZOV>\n");
+        Append_Text("out/shared.dat", "of the killed calculation\n");
+        Append_Text("out/U234.dat", "<ZOV>\n half a doc");
+        if (write(ready[1], "x", 1) != 1) return 3;
+        for (;;) pause();
+        return 0;
+    });
+    close(ready[1]);
+    Release_Children();
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    kill(children.front(), SIGKILL);
+    EXPECT_EQ(Wait_Children(), std::vector<int>{-1});
+    // Process 1 of the series calculates another system that writes to the shared file too.
+    Batch_Process(1);
+    zov::support::Timing.T_start = t_start;
+    Set_Energies({6.5f});
+    Set_System(92, 236, 6.5f, 1.0, "GS");
+    zs::Claim_System();
+    Append_Text("out/shared.dat", "of U-236\n");
+    Append_Text("out/shared.dat", "and more of U-236\n");
+    zs::Finish_Claim();
+    EXPECT_EQ(Count_Of(Slurp(zs::Output_List_File(1)), "out/shared.dat"), 1u);  // listed once
+    // It reaches U-234, whose claimer has ended: taken over.
+    Set_System(92, 234, 6.5f, 1.0, "GS");
+    zs::Claim_System();
+    EXPECT_EQ(zs::Processes.Skip_System, 0);
+    EXPECT_NE(
+        Console().find("it is taken over.\n<W> File out/shared.dat holds lines of that calculation, but "
+                       "another calculation has written to it since; it is kept as it is.\n"),
+        std::string::npos)
+        << Console();
+    EXPECT_EQ(Count_Of(Console(), "<W> File"), 1u) << Console();
+    EXPECT_EQ(Slurp("out/U234.dat"), "an earlier run\n");
+    EXPECT_EQ(Slurp("out/shared.dat"),
+              "an earlier run\nof the killed calculation\nof U-236\nand more of U-236\n");
+    // The killed claim has left its process's list; the new claim lists what it writes.
+    EXPECT_EQ(Slurp(zs::Output_List_File(2)), "");
+    Append_Text("out/U234.dat", "<ZOV>\n</ZOV>\n");
+    zs::Finish_Claim();
+    EXPECT_EQ(Count_Of(Slurp(zs::Output_List_File(1)), " out/U234.dat\n"), 1u);
+    EXPECT_EQ(Slurp("out/U234.dat"), "an earlier run\n<ZOV>\n</ZOV>\n");
+}
+
 TEST_F(Processes, Fit_Mode_Calculates_Listed_Systems_And_Range_Check_Skips) {
     Set_Energies({6.5f});
     Set_System(92, 236, 6.5f, 1.0, "GS");
