@@ -50,6 +50,27 @@ struct Processes : zov_test::Scratch {
         close(gate[0]);
     }
     void Release_Children() { close(gate[1]); }
+    // Starts one child that runs ready_step(), tells this process so and then ends with the
+    // status of rest_step(); returns once the child is ready.
+    template <class F, class G>
+    void Start_Child_Until_Ready(F ready_step, G rest_step) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        Start_Children(1, [&](int) {
+            close(ready[0]);
+            ready_step();
+            if (write(ready[1], "x", 1) != 1) return 3;
+            return rest_step();
+        });
+        close(ready[1]);
+        Release_Children();
+        char c;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+    }
+    static int Wait_For_Kill() {
+        for (;;) pause();
+    }
     // Exit statuses of the children in the order they were started (-1: killed).
     std::vector<int> Wait_Children() {
         std::vector<int> st;
@@ -436,29 +457,20 @@ TEST_F(Processes, Taken_Over_Claim_Leaves_Its_Files_As_They_Were_Before_It) {
     Put("out/U234.dat", "an earlier run\n");
     Put("out/shared.dat", "an earlier run\n");
     const double t_start = zov::platform::Clock_Seconds();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    Start_Children(1, [&](int) {
-        close(ready[0]);
-        Batch_Process(2);
-        zov::support::Timing.T_start = t_start;
-        zs::Processes.Process_Lock = std::make_unique<zov::platform::File_Lock>(
-            zs::Process_Lock_File(2), zov::platform::Lock_Mode::Exclusive_If_Free);
-        Set_Energies({6.5f});
-        Set_System(92, 234, 6.5f, 1.0, "GS");
-        zs::Claim_System();
-        Append_Text("out/U234.dat", "<ZOV>\n whole document\n</ZOV>\n");
-        Append_Text("out/shared.dat", "of the killed calculation\n");
-        Append_Text("out/U234.dat", "<ZOV>\n half a doc");
-        if (write(ready[1], "x", 1) != 1) return 3;
-        for (;;) pause();
-        return 0;
-    });
-    close(ready[1]);
-    Release_Children();
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
+    Start_Child_Until_Ready(
+        [&] {
+            Batch_Process(2);
+            zov::support::Timing.T_start = t_start;
+            zs::Processes.Process_Lock = std::make_unique<zov::platform::File_Lock>(
+                zs::Process_Lock_File(2), zov::platform::Lock_Mode::Exclusive_If_Free);
+            Set_Energies({6.5f});
+            Set_System(92, 234, 6.5f, 1.0, "GS");
+            zs::Claim_System();
+            Append_Text("out/U234.dat", "<ZOV>\n whole document\n</ZOV>\n");
+            Append_Text("out/shared.dat", "of the killed calculation\n");
+            Append_Text("out/U234.dat", "<ZOV>\n half a doc");
+        },
+        Wait_For_Kill);
     kill(children.front(), SIGKILL);
     EXPECT_EQ(Wait_Children(), std::vector<int>{-1});
     // Process 1 of the series calculates another system that writes to the shared file too.
@@ -581,24 +593,18 @@ TEST_F(Processes, Abandoned_Output_Lock_Is_Taken_Over) {
 
 // While a live process holds the lock the others wait; they get it once it is given back.
 TEST_F(Processes, Held_Output_Lock_Makes_Others_Wait) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
     Batch_Process(1);
     const double t_start = zov::support::Timing.T_start;
-    Start_Children(1, [&](int) {
-        close(ready[0]);
-        zs::Run.I_thread = 2;
-        zs::Take_Output_Lock();
-        if (write(ready[1], "x", 1) != 1) return 3;
-        zov::platform::Sleep_Seconds(1.5);
-        zs::Release_Output_Lock();
-        return 0;
-    });
-    close(ready[1]);
-    Release_Children();
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
+    Start_Child_Until_Ready(
+        [] {
+            zs::Run.I_thread = 2;
+            zs::Take_Output_Lock();
+        },
+        [] {
+            zov::platform::Sleep_Seconds(1.5);
+            zs::Release_Output_Lock();
+            return 0;
+        });
     const double t0 = zov::platform::Clock_Seconds();
     zov::support::Timing.T_start = t_start;
     zs::Take_Output_Lock();
@@ -610,22 +616,13 @@ TEST_F(Processes, Held_Output_Lock_Makes_Others_Wait) {
 
 // A holder that is killed does not block the others.
 TEST_F(Processes, Killed_Holder_Does_Not_Block) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
     Batch_Process(1);
-    Start_Children(1, [&](int) {
-        close(ready[0]);
-        zs::Run.I_thread = 2;
-        zs::Take_Output_Lock();
-        if (write(ready[1], "x", 1) != 1) return 3;
-        for (;;) pause();
-        return 0;
-    });
-    close(ready[1]);
-    Release_Children();
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
+    Start_Child_Until_Ready(
+        [] {
+            zs::Run.I_thread = 2;
+            zs::Take_Output_Lock();
+        },
+        Wait_For_Kill);
     EXPECT_EQ(Slurp("ctl/sync.ctl"), " 1\n");
     kill(children.front(), SIGKILL);
     EXPECT_EQ(Wait_Children(), std::vector<int>{-1});
