@@ -51,9 +51,9 @@ const BranchData_Rec* Record(int64_t Z, int64_t A, int64_t iso) {
 using Chain_File_Check = zov_test::Decay_Scratch;
 
 TEST_F(Chain_File_Check, Rows_Agree_With_The_Chain_File) {
-    const fs::path file = Chain_File();
-    if (file.empty()) GTEST_SKIP() << "raw file decay-chain-endfb71/chain_endfb71.xml not found";
-    std::ifstream in(file);
+    const fs::path chain_xml = Chain_File();
+    if (chain_xml.empty()) GTEST_SKIP() << "raw file decay-chain-endfb71/chain_endfb71.xml not found";
+    std::ifstream in(chain_xml);
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string xml = ss.str();

@@ -168,21 +168,22 @@ TEST_F(Cumulative, A_Perturbed_Calculation_Writes_Its_Sections) {
 
 // Three sets: (40, 100) 1, 2, 3; (40, 101) 2, 4, 6; (41, 100) only in two sets.
 TEST_F(Cumulative, The_Covariance_Step_Reads_The_Sections_Of_All_Sets) {
-    std::string file = "* head\n*AZcumu*\n";
+    std::string per_set_text = "* head\n*AZcumu*\n";
     for (int set = 1; set <= 3; ++set) {
-        file += Zoned({" " + std::to_string(set), " 100", " 40", " " + std::to_string(set)}) + "\n";
-        file += Zoned({" " + std::to_string(set), " 101", " 40", " " + std::to_string(2 * set)}) + "\n";
-        if (set != 2) file += Zoned({" " + std::to_string(set), " 100", " 41", " 5"}) + "\n";
-        file += "*\n*AZIcumu*\n 1 2 3 4 5\n*\n*AZcumu*\n";
+        per_set_text += Zoned({" " + std::to_string(set), " 100", " 40", " " + std::to_string(set)}) + "\n";
+        per_set_text +=
+            Zoned({" " + std::to_string(set), " 101", " 40", " " + std::to_string(2 * set)}) + "\n";
+        if (set != 2) per_set_text += Zoned({" " + std::to_string(set), " 100", " 41", " 5"}) + "\n";
+        per_set_text += "*\n*AZIcumu*\n 1 2 3 4 5\n*\n*AZcumu*\n";
     }
-    file += " 7 100 40 1\n";  // a set that does not exist
-    zov_test::Write_File(decay::Single_MVD_File(), file);
+    per_set_text += " 7 100 40 1\n";  // a set that does not exist
+    zov_test::Write_File(decay::Single_MVD_File(), per_set_text);
     run::Run.N_Sets = 3;
     std::vector<stats::Nuclide_yield_sample> rows = decay::Read_Cumu_Rows(decay::Single_MVD_File(), 3);
     EXPECT_EQ(rows.size(), 8u);
-    EXPECT_EQ(
-        Console(),
-        "<W> Lines of file tmp/Z92_A236_E1MeV_Single.mvd with missing or out-of-range numbers are skipped.\n");
+    EXPECT_EQ(Console(),
+              "<W> Lines of file tmp/Z92_A236_E1MeV_Single.mvd with missing or out-of-range numbers are "
+              "skipped.\n");
 
     decay::Cumu_Matrices m;
     std::vector<float> dev;
@@ -250,13 +251,13 @@ TEST_F(Cumulative, Perturbed_Sets_Feed_The_Nominal_Calculation) {
 
 // Two identical systems: their cumulative yields correlate fully.
 TEST_F(Cumulative, Two_Systems_Give_Cross_Covariances) {
-    std::string file = "*AZcumu*\n";
+    std::string per_set_text = "*AZcumu*\n";
     const float y[3][2] = {{1, 3}, {2, 5}, {4, 6}};
     for (int set = 1; set <= 3; ++set) {
-        file += " " + std::to_string(set) + " 100 40 " + support::Text_Of(y[set - 1][0]) + "\n";
-        file += " " + std::to_string(set) + " 102 41 " + support::Text_Of(y[set - 1][1]) + "\n";
+        per_set_text += " " + std::to_string(set) + " 100 40 " + support::Text_Of(y[set - 1][0]) + "\n";
+        per_set_text += " " + std::to_string(set) + " 102 41 " + support::Text_Of(y[set - 1][1]) + "\n";
     }
-    zov_test::Write_File(decay::Single_MVD_File(), file);
+    zov_test::Write_File(decay::Single_MVD_File(), per_set_text);
     run::Run.Err_Analysis = true;
     run::Run.Out_Cov = run::Run.Out_Cor = true;
     run::Run.N_Sets = 3;
@@ -358,15 +359,15 @@ struct Cumulative_Blocks : zov_test::Decay_Scratch {
         run::Run.I_Set = 3;
         run::Run.Perturbed_Run = false;
         // (40, 100) 1, 2, 4; (40, 101) twice that; (42, 100) 5 minus that; Z 41 has none.
-        std::string file = "*AZcumu*\n";
+        std::string per_set_text = "*AZcumu*\n";
         const int y[3] = {1, 2, 4};
         for (int set = 1; set <= 3; ++set) {
             const std::string s = " " + std::to_string(set);
-            file += s + " 100 40 " + std::to_string(y[set - 1]) + "\n";
-            file += s + " 101 40 " + std::to_string(2 * y[set - 1]) + "\n";
-            file += s + " 100 42 " + std::to_string(5 - y[set - 1]) + "\n";
+            per_set_text += s + " 100 40 " + std::to_string(y[set - 1]) + "\n";
+            per_set_text += s + " 101 40 " + std::to_string(2 * y[set - 1]) + "\n";
+            per_set_text += s + " 100 42 " + std::to_string(5 - y[set - 1]) + "\n";
         }
-        zov_test::Write_File(decay::Single_MVD_File(), file);
+        zov_test::Write_File(decay::Single_MVD_File(), per_set_text);
     }
     // The text of a nominal calculation's results file.
     std::string Nominal() {
