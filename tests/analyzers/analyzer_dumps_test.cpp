@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
 #include "analyzers/analyzer_table.h"
@@ -27,31 +28,19 @@
 namespace zov::analyzers {
 namespace {
 
+using zov_test::Lines_Of;
+using zov_test::Slurp;
+
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 const std::string Point = "Z92_A236_n_E2.53e-08MeV";
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The text with the date of every "C: Written on" line masked.
 std::string Masked(const std::string& text) {
     static const std::regex date(R"(C: Written on \d\d\.\d\d\.\d{4}, \d\d:\d\d:\d\d)");
     return std::regex_replace(text, date, "C: Written on <date>");
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
 }
 
 // One analyzer block of a dump file: its lines from "C: Written on" to the blank line.
@@ -71,7 +60,7 @@ struct Dump_Text {
 Dump_Text Parse(const std::string& text) {
     Dump_Text d;
     bool in_block = false;
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : Lines_Of(text)) {
         if (line.rfind("C: Written on", 0) == 0) {
             d.blocks.push_back({});
             in_block = true;

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../test_files.h"
 #include "compare/comparison_blocks.h"
 #include "platform/command.h"
 #include "support/embedded_data.h"
@@ -23,6 +24,8 @@
 
 namespace zov::compare {
 namespace {
+
+using zov_test::Slurp;
 
 namespace fs = std::filesystem;
 
@@ -163,13 +166,6 @@ TEST(Comparison_Data, Ranges_And_Values_The_Program_Relies_On) {
 
 // ---------------------------------------------------------------- regeneration
 
-std::string Read_All(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The text in single quotes for /bin/sh.
 std::string Quoted(const std::string& s) {
     std::string q = "'";
@@ -218,7 +214,7 @@ TEST(Comparison_Data, Committed_Comparison_Sets_Are_The_Converter_Output) {
     for (const std::string& name : written) {
         const fs::path committed = source / "data" / name;
         ASSERT_TRUE(fs::is_regular_file(committed)) << name << " is not committed in data/";
-        EXPECT_TRUE(Read_All(out / name) == Read_All(committed))
+        EXPECT_TRUE(Slurp(out / name) == Slurp(committed))
             << "data/" << name << " differs from the converter output; run "
             << "python3 tools/make_comparison_sets.py and commit the sets";
     }

@@ -177,7 +177,7 @@ TEST_F(Cumulative, The_Covariance_Step_Reads_The_Sections_Of_All_Sets) {
         per_set_text += "*\n*AZIcumu*\n 1 2 3 4 5\n*\n*AZcumu*\n";
     }
     per_set_text += " 7 100 40 1\n";  // a set that does not exist
-    zov_test::Write_File(decay::Single_MVD_File(), per_set_text);
+    zov_test::Put(decay::Single_MVD_File(), per_set_text);
     run::Run.N_Sets = 3;
     std::vector<stats::Nuclide_yield_sample> rows = decay::Read_Cumu_Rows(decay::Single_MVD_File(), 3);
     EXPECT_EQ(rows.size(), 8u);
@@ -257,7 +257,7 @@ TEST_F(Cumulative, Two_Systems_Give_Cross_Covariances) {
         per_set_text += " " + std::to_string(set) + " 100 40 " + support::Text_Of(y[set - 1][0]) + "\n";
         per_set_text += " " + std::to_string(set) + " 102 41 " + support::Text_Of(y[set - 1][1]) + "\n";
     }
-    zov_test::Write_File(decay::Single_MVD_File(), per_set_text);
+    zov_test::Put(decay::Single_MVD_File(), per_set_text);
     run::Run.Err_Analysis = true;
     run::Run.Out_Cov = run::Run.Out_Cor = true;
     run::Run.N_Sets = 3;
@@ -299,7 +299,7 @@ TEST_F(Cumulative, The_External_Run_Has_Its_Own_Counters) {
     run::Run.N_Sets = 2;
     run::Run.I_Set = 2;
     run::Run.Perturbed_Run = false;
-    zov_test::Write_File(decay::Single_MVD_File(), "*AZcumu*\n 1 100 40 1\n 2 100 40 2\n");
+    zov_test::Put(decay::Single_MVD_File(), "*AZcumu*\n 1 100 40 1\n 2 100 40 2\n");
     analyzers::Reset_Calculation_Arrays();
     accum::Add_NZPOST(60, 40, 2.0);
     Open();
@@ -367,7 +367,7 @@ struct Cumulative_Blocks : zov_test::Decay_Scratch {
             per_set_text += s + " 101 40 " + std::to_string(2 * y[set - 1]) + "\n";
             per_set_text += s + " 100 42 " + std::to_string(5 - y[set - 1]) + "\n";
         }
-        zov_test::Write_File(decay::Single_MVD_File(), per_set_text);
+        zov_test::Put(decay::Single_MVD_File(), per_set_text);
     }
     // The text of a nominal calculation's results file.
     std::string Nominal() {

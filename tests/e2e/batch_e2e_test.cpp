@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::Count;
-using e2e::Lines;
+using e2e::Count_Of;
+using e2e::Lines_Of;
 using e2e::Slurp;
 
 // The pid of one of `which` that holds the file lock of the file with inode `ino`
@@ -142,7 +142,7 @@ struct Batch_E2E : ::testing::Test {
             if (p == std::string::npos) return 0;
             std::stringstream(console.substr(p + 22)) >> thread;
         }
-        for (const std::string& line : Lines(Slurp(dir / "ctl" / "done.ctl"))) {
+        for (const std::string& line : Lines_Of(Slurp(dir / "ctl" / "done.ctl"))) {
             std::vector<std::string> items;
             std::stringstream in(line);
             for (std::string item; in >> item;) items.push_back(item);
@@ -170,7 +170,7 @@ struct Batch_E2E : ::testing::Test {
     // The same for the records in another state (" 0" being calculated, " 2" taken over).
     std::map<int, int> Masses_In_State(const std::string& state) {
         std::map<int, int> claimed;
-        for (const std::string& line : Lines(Slurp(dir / "ctl" / "done.ctl"))) {
+        for (const std::string& line : Lines_Of(Slurp(dir / "ctl" / "done.ctl"))) {
             std::stringstream in(line);
             int z = 0, a = 0;
             in >> z >> a;
@@ -197,20 +197,20 @@ TEST_F(Batch_E2E, Eight_Processes_Share_The_Systems) {
     ASSERT_EQ(claimed.size(), 12u) << Slurp(dir / "ctl" / "done.ctl");
     for (int a = 228; a <= 250; a += 2) EXPECT_EQ(claimed[a], 1) << "A = " << a;
     // Each system is reported as already claimed by the seven other processes.
-    EXPECT_EQ(Count(consoles, "skipped (already in done.ctl)."), 12u * 7u);
+    EXPECT_EQ(Count_Of(consoles, "skipped (already in done.ctl)."), 12u * 7u);
 
     std::multiset<std::string> numbers;
-    for (const std::string& line : Lines(Slurp(dir / "ctl" / "thread.ctl")))
+    for (const std::string& line : Lines_Of(Slurp(dir / "ctl" / "thread.ctl")))
         numbers.insert(line.substr(0, 2));
     EXPECT_EQ(numbers, (std::multiset<std::string>{" 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8"}));
     EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
-    EXPECT_EQ(Count(consoles, "ZOV is terminated."), 8u);
+    EXPECT_EQ(Count_Of(consoles, "ZOV is terminated."), 8u);
     // The working folders are created by one of the processes each, and only that one
     // announces them.
     for (const char* folder : {"ctl", "out", "tmp", "dmp", "GRAF", "BestFit"})
-        EXPECT_EQ(Count(consoles, std::string("Subfolder /") + folder + " created for output of ZOV."), 1u)
+        EXPECT_EQ(Count_Of(consoles, std::string("Subfolder /") + folder + " created for output of ZOV."), 1u)
             << folder;
-    EXPECT_EQ(Count(consoles, "Subfolder /External created"), 1u);
+    EXPECT_EQ(Count_Of(consoles, "Subfolder /External created"), 1u);
 }
 
 // A process that is killed while it holds the output lock does not block the others. The
@@ -263,7 +263,8 @@ TEST_F(Batch_E2E, Killed_Lock_Holder_Does_Not_Block_The_Others) {
     EXPECT_EQ(status, std::vector<int>(3, 0)) << consoles;
     std::map<int, int> claimed = Claimed_Masses();
     EXPECT_EQ(claimed, (std::map<int, int>{{232, 1}, {234, 1}, {236, 1}}));
-    EXPECT_EQ(Count(consoles, "<W> The output lock in ctl/sync.ctl was left by a process that has ended"), 1u)
+    EXPECT_EQ(Count_Of(consoles, "<W> The output lock in ctl/sync.ctl was left by a process that has ended"),
+              1u)
         << consoles;
     EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
 }
@@ -329,9 +330,9 @@ TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Blocks_Nobody_And_Its_Calculation_
             const std::string text = Slurp(f.path());
             const std::string name = f.path().filename().string();
             SCOPED_TRACE(name);
-            EXPECT_EQ(Count(text, "<?xml"), 1u);
-            EXPECT_EQ(Count(text, "\n<ZOV>\n"), 1u);
-            EXPECT_EQ(Count(text, "\n</ZOV>\n"), 1u);
+            EXPECT_EQ(Count_Of(text, "<?xml"), 1u);
+            EXPECT_EQ(Count_Of(text, "\n<ZOV>\n"), 1u);
+            EXPECT_EQ(Count_Of(text, "\n</ZOV>\n"), 1u);
             EXPECT_EQ(text.substr(text.size() - std::min<size_t>(text.size(), 7)), "</ZOV>\n");
             ++documents[std::stoi(name.substr(7, 3))];  // ZOV_92_<A>_...
         }
@@ -339,12 +340,12 @@ TEST_F(Batch_E2E, Killed_Zov_Holding_The_Lock_Blocks_Nobody_And_Its_Calculation_
         for (const auto& [a, n] : documents) EXPECT_EQ(n, 1) << "A = " << a;
         size_t taken_over = 0;
         for (const auto& [a, n] : Masses_In_State("2")) taken_over += static_cast<size_t>(n);
-        EXPECT_EQ(Count(consoles, "by a process that has ended without finishing it; it is taken over."),
+        EXPECT_EQ(Count_Of(consoles, "by a process that has ended without finishing it; it is taken over."),
                   taken_over);
         if (held_at_kill) {
-            EXPECT_EQ(
-                Count(consoles, "<W> The output lock in ctl/sync.ctl was left by a process that has ended"),
-                1u);
+            EXPECT_EQ(Count_Of(consoles,
+                               "<W> The output lock in ctl/sync.ctl was left by a process that has ended"),
+                      1u);
             EXPECT_EQ(Slurp(dir / "ctl" / "sync.ctl"), " 0\n");
             EXPECT_EQ(taken_over, 1u) << Slurp(dir / "ctl" / "done.ctl");
         }
@@ -433,17 +434,18 @@ TEST_F(Batch_E2E, Display_Without_Input_Goes_On_To_The_Next_System) {
     Open_Gate();
     EXPECT_EQ(Wait_All({pids.back()}, 120), std::vector<int>{0});
     const std::string out = Slurp(dir / "out1.txt");
-    EXPECT_EQ(Count(out, "    nu-bar = "), 4u) << out;
-    EXPECT_EQ(Count(out, "ZOV is in the loop for graphic output"), 0u) << out;
+    EXPECT_EQ(Count_Of(out, "    nu-bar = "), 4u) << out;
+    EXPECT_EQ(Count_Of(out, "ZOV is in the loop for graphic output"), 0u) << out;
     EXPECT_NE(out.find("ZOV is terminated.\nPress ENTER to close this window!\n"), std::string::npos) << out;
     EXPECT_EQ(Claimed_Masses(), (std::map<int, int>{{234, 1}, {236, 1}}));
     for (const char* point : {"Z92_A236_sf_E0MeV", "Z92_A234_sf_E0MeV"}) {
         const std::vector<std::string> graph =
-            Lines(Slurp(dir / "GRAF" / (std::string(point) + "_Apost.grf")));
+            Lines_Of(Slurp(dir / "GRAF" / (std::string(point) + "_Apost.grf")));
         ASSERT_GE(graph.size(), 14u) << point;
         EXPECT_EQ(graph[0].substr(0, 36), "ZOV 2024/1.1: Mass yields for Z=92, ") << point;
         EXPECT_EQ(graph[5], "H: X Y(ZOV),NTR11 DY+-") << point;
-        EXPECT_EQ(Count(Slurp(dir / "GRAF" / (std::string(point) + "_Apost.grf")), "H: X Y(ZOV),LTG0\n"), 8u);
+        EXPECT_EQ(Count_Of(Slurp(dir / "GRAF" / (std::string(point) + "_Apost.grf")), "H: X Y(ZOV),LTG0\n"),
+                  8u);
     }
 }
 
@@ -468,9 +470,9 @@ TEST_F(Batch_E2E, Four_Processes_Write_Every_List_Mode_Record_Once) {
         ++files;
         const std::string text = Slurp(entry.path());
         SCOPED_TRACE(entry.path().filename().string());
-        headers += Count(text, std::string(50, '*') + "\n");
+        headers += Count_Of(text, std::string(50, '*') + "\n");
         EXPECT_EQ(text.back(), '\n');
-        for (const std::string& line : Lines(text)) {
+        for (const std::string& line : Lines_Of(text)) {
             if (line.empty() || line[0] == '*' || line == " ") continue;
             std::stringstream in(line);
             std::vector<std::string> fields;

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::Count;
-using e2e::Lines;
+using e2e::Count_Of;
+using e2e::Lines_Of;
 using e2e::Slurp;
 
 using Nuclide = std::pair<int, int>;  // (A, Z)
@@ -63,7 +63,7 @@ struct Block {
 std::map<std::string, Block> Blocks(const std::string& text) {
     std::map<std::string, Block> blocks;
     Block* b = nullptr;
-    for (const std::string& l : Lines(text)) {
+    for (const std::string& l : Lines_Of(text)) {
         if (l.rfind("S: ANALYZER(", 0) == 0) b = &blocks[l.substr(12, l.size() - 13)];
         if (b == nullptr || l.size() < 2) continue;
         if (l[1] == ':' && l[0] != 'C') {
@@ -84,7 +84,7 @@ std::map<std::pair<std::string, int>, Nuclide_Rows> Nuclide_Blocks(const std::st
                                                                    std::vector<std::string>& odd_rows) {
     std::map<std::pair<std::string, int>, Nuclide_Rows> blocks;
     Nuclide_Rows* b = nullptr;
-    for (const std::string& l : Lines(text)) {
+    for (const std::string& l : Lines_Of(text)) {
         if (l.rfind("S: Analyzer(", 0) == 0) {
             const size_t open = l.find('(', 12);
             b = &blocks[{l.substr(12, open - 12), std::stoi(l.substr(open + 1))}];
@@ -130,7 +130,7 @@ TEST_F(Dumps_E2E, Main_Job_Dumps_Repeat_The_Numbers_Of_Its_Results_File) {
     std::string console;
     ASSERT_EQ(Run_Zov(console), 0) << console;
     const fs::path folder = dir / "dmp" / "Z92_A236_n_E2.53e-08MeV";
-    const std::vector<std::string> results = Lines(Slurp(dir / "out" / "ZOV_92_236_n.dat"));
+    const std::vector<std::string> results = Lines_Of(Slurp(dir / "out" / "ZOV_92_236_n.dat"));
     const std::string events = "1000 fission events";
 
     // Independent yields: rows A, Z, pre-neutron and post-neutron yield.
@@ -181,8 +181,8 @@ TEST_F(Dumps_E2E, Main_Job_Dumps_Repeat_The_Numbers_Of_Its_Results_File) {
         for (const auto& e : elements) want_zs.insert(e.first);
         EXPECT_EQ(zs, want_zs);
         const std::string n_axis = when == "pre" ? "A:  X     Y,LTR1" : "A:  X      Y,LTBR1";
-        EXPECT_EQ(Count(text, "X: N" + std::string(when == "pre" ? "p$r$e$" : "p$o$s$t$") + "\n" +
-                                  "Y: Yield (%)\n" + n_axis + "\n"),
+        EXPECT_EQ(Count_Of(text, "X: N" + std::string(when == "pre" ? "p$r$e$" : "p$o$s$t$") + "\n" +
+                                     "Y: Yield (%)\n" + n_axis + "\n"),
                   zs.size());
     }
 
@@ -230,7 +230,7 @@ TEST_F(Dumps_E2E, Main_Job_Writes_The_27_Files_And_A_Second_Run_Appends) {
     std::string console;
     ASSERT_EQ(Run_Zov(console), 0) << console;
     const std::string point = "Z92_A236_n_E2.53e-08MeV";
-    EXPECT_EQ(Count(console, "Subfolder \\dmp\\" + point + " created.\n"), 1u) << console;
+    EXPECT_EQ(Count_Of(console, "Subfolder \\dmp\\" + point + " created.\n"), 1u) << console;
     const fs::path folder = dir / "dmp" / point;
     std::set<std::string> files;
     for (const auto& e : fs::directory_iterator(folder)) files.insert(e.path().filename());
@@ -244,13 +244,13 @@ TEST_F(Dumps_E2E, Main_Job_Writes_The_27_Files_And_A_Second_Run_Appends) {
 
     EXPECT_EQ(Slurp(folder / "Multichance.dmp"), "C: Only first-chance fission occured.\n");
     EXPECT_EQ(Slurp(folder / "Decay.dmp").rfind("C: Written on ", 0), 0u);
-    const std::vector<std::string> gamma = Lines(Slurp(folder / "Egamma.dmp"));
+    const std::vector<std::string> gamma = Lines_Of(Slurp(folder / "Egamma.dmp"));
     ASSERT_GE(gamma.size(), 4u);
     EXPECT_EQ(gamma[0], "ZOV analyzer dump: energies of prompt gammas");
     EXPECT_EQ(gamma[1], "C: The energy spectrum shows the energies of the nuclear gamma transitions.");
     EXPECT_EQ(gamma[2], "C: Measured gamma spectra are smeared out by the doppler shift due to the");
     EXPECT_EQ(gamma[3], "C: emission from the moving fragments.");
-    EXPECT_EQ(Count(Slurp(folder / "Eexc.dmp"), "S: ANALYZER("), 1u + 1001u + 501u + 1001u + 501u);
+    EXPECT_EQ(Count_Of(Slurp(folder / "Eexc.dmp"), "S: ANALYZER("), 1u + 1001u + 501u + 1001u + 501u);
 
     std::map<std::string, std::string> first;
     for (const std::string& f : want) first[f] = Masked(Slurp(folder / f));
@@ -264,7 +264,7 @@ TEST_F(Dumps_E2E, Main_Job_Writes_The_27_Files_And_A_Second_Run_Appends) {
         const std::string both = Masked(Slurp(folder / f));
         EXPECT_EQ(both.substr(0, first[f].size()), first[f]) << f;
         for (const char* kind : {"ZOV analyzer dump: ", "C: Written on ", "S: ANALYZER(", "C: Only first"})
-            EXPECT_EQ(Count(both, kind), 2 * Count(first[f], kind)) << f << ": " << kind;
+            EXPECT_EQ(Count_Of(both, kind), 2 * Count_Of(first[f], kind)) << f << ": " << kind;
     }
 }
 

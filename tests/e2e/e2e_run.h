@@ -68,7 +68,7 @@ inline Seeded_Run Run_One_System(const std::string& factor, const std::string& e
 // included; empty when either is missing.
 inline std::vector<std::string> Section(const std::string& text, const std::string& from,
                                         const std::string& to) {
-    const std::vector<std::string> all = Lines(text);
+    const std::vector<std::string> all = Lines_Of(text);
     std::vector<std::string> out;
     for (const std::string& line : all) {
         if (out.empty() && line != from) continue;

@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::Count;
-using e2e::Lines;
+using e2e::Count_Of;
+using e2e::Lines_Of;
 using e2e::Slurp;
 
 struct ENDF_E2E : ::testing::Test {
@@ -70,7 +70,7 @@ struct ENDF_E2E : ::testing::Test {
 std::vector<std::string> Lists_Of(const std::string& summary, const std::string& file) {
     std::vector<std::string> out;
     bool in = false;
-    for (const std::string& l : Lines(summary)) {
+    for (const std::string& l : Lines_Of(summary)) {
         if (l.rfind("FILE ", 0) == 0) in = l == "FILE ENDF/" + file;
         if (in && l.rfind("LIST ", 0) == 0) out.push_back(l.substr(0, l.find(" NFP=")));
     }
@@ -82,14 +82,14 @@ TEST_F(ENDF_E2E, Cf252_Spontaneous_Fission) {
     std::string console;
     ASSERT_EQ(Run_Zov(console), 0) << console;
     EXPECT_EQ(ENDF_Files(), std::set<std::string>{"ZOVY_98_252_s.dat"});
-    EXPECT_EQ(Count(console, "Start ENDF routine.\n"), 1u) << console;
+    EXPECT_EQ(Count_Of(console, "Start ENDF routine.\n"), 1u) << console;
     EXPECT_NE(
         console.find("Independent and cumulative yields will be written to file\nENDF/ZOVY_98_252_s.dat\n"
                      "End ENDF routine.\n"),
         std::string::npos)
         << console;
     const std::string text = Slurp(dir / "ENDF/ZOVY_98_252_s.dat");
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = Lines_Of(text);
     ASSERT_GT(lines.size(), 2u);
     EXPECT_EQ(lines[0], " ZOVY-9.1   SPONTANEOUS FISSION PRODUCT YIELDS FILE December 2023 4581 0  0    0");
     EXPECT_EQ(lines[1], " 9.825200+4 2.499161+2         -1          1         99          14581 1451    1");
@@ -106,7 +106,7 @@ TEST_F(ENDF_E2E, U235_Energy_List_With_Random_Files) {
     ASSERT_EQ(Run_Zov(console), 0) << console;
     // Six energy points: the nominal calculations of points 1, 2 and 6, two perturbed sets
     // and the nominal calculation at each of the points 3 to 5.
-    EXPECT_EQ(Count(console, "Start ENDF routine.\n"), 12u) << console;
+    EXPECT_EQ(Count_Of(console, "Start ENDF routine.\n"), 12u) << console;
     std::set<std::string> want = {"ZOVY_92_235_n.dat"};
     for (int e = 1; e <= 3; ++e)
         for (int r = 1; r <= 2; ++r)
@@ -127,20 +127,20 @@ TEST_F(ENDF_E2E, U235_Energy_List_With_Random_Files) {
             EXPECT_EQ(Lists_Of(read, name), (std::vector<std::string>{"LIST MT=454 E=" + E + " I=0",
                                                                       "LIST MT=459 E=" + E + " I=0"}))
                 << name;
-            EXPECT_EQ(Count(Slurp(dir / "ENDF" / name), "----ZOVY-9.1 RANDOM   MATERIAL"), 1u) << name;
+            EXPECT_EQ(Count_Of(Slurp(dir / "ENDF" / name), "----ZOVY-9.1 RANDOM   MATERIAL"), 1u) << name;
         }
     }
-    EXPECT_EQ(Count(read, "TAPES 1\n"), 7u) << read;
+    EXPECT_EQ(Count_Of(read, "TAPES 1\n"), 7u) << read;
 }
 
 TEST_F(ENDF_E2E, Spontaneous_Fission_Refuses_Random_Files) {
     Input("0.04", "0", "RANDOM", "98, 252, GS");
     std::string console;
     ASSERT_EQ(Run_Zov(console), 0) << console;
-    EXPECT_EQ(Count(console, "Random files are not supported for spontaneous fission.\n"), 1u) << console;
+    EXPECT_EQ(Count_Of(console, "Random files are not supported for spontaneous fission.\n"), 1u) << console;
     EXPECT_EQ(ENDF_Files(), std::set<std::string>{"ZOVY_98_252_s.dat"});
     const std::string read = Read_Back({"ZOVY_98_252_s.dat"});
-    EXPECT_EQ(Count(read, "TAPES 1\n"), 1u) << read;
+    EXPECT_EQ(Count_Of(read, "TAPES 1\n"), 1u) << read;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
 #include "e2e_text.h"
 #include "platform/console.h"
 #include "shell/program.h"
@@ -31,10 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write_File(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using zov_test::Put;
 
 std::string Mask_Dates(const std::string& text) {
     static const std::regex date(R"(\d\d\.\d\d\.\d\d\d\d(, \d\d:\d\d:\d\d)?)");
@@ -55,8 +53,8 @@ Run_Result Run_Batch(const std::string& input, uint32_t seed) {
     char tmpl[] = "/tmp/zov_events_e2e_XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return r;
     r.dir = tmpl;
-    Write_File(r.dir / "file.in", "U235th.in\nEND\n");
-    Write_File(r.dir / "U235th.in", input);
+    Put(r.dir / "file.in", "U235th.in\nEND\n");
+    Put(r.dir / "U235th.in", input);
     fs::current_path(r.dir);
     zov::platform::Console_Use_Script({});
     if (seed != 0) zov::support::Fix_Cycle_Seed(seed);
@@ -96,10 +94,10 @@ TEST(Events_Run, List_Mode_File_Of_Thirty_Events_Matches_The_Reference) {
     const std::string actual = Mask_Dates(e2e::Slurp(r.dir / "out" / LMD_Name));
     EXPECT_EQ(Records(actual).size(), 30u);
     const fs::path golden = fs::path(ZOV_TEST_DIR) / "golden" / "lmd_u235_thermal.txt";
-    if (std::getenv("ZOV_UPDATE_GOLDEN") != nullptr) Write_File(golden, actual);
+    if (std::getenv("ZOV_UPDATE_GOLDEN") != nullptr) Put(golden, actual);
     const std::string want = e2e::Slurp(golden);
     if (actual != want) {
-        Write_File(r.dir / "actual.lmd", actual);
+        Put(r.dir / "actual.lmd", actual);
         const std::string diff =
             "diff -u '" + golden.string() + "' '" + (r.dir / "actual.lmd").string() + "' | head -40";
         std::system(diff.c_str());

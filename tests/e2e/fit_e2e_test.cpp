@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using e2e::Count;
-using e2e::Lines;
+using e2e::Count_Of;
+using e2e::Lines_Of;
 using e2e::Slurp;
 
 struct Fit_E2E : ::testing::Test {
@@ -61,7 +61,7 @@ void Expect_CR_LF(const fs::path& folder) {
         ++files;
         const std::string text = Slurp(e.path());
         EXPECT_FALSE(text.empty()) << e.path();
-        EXPECT_EQ(Count(text, "\n"), Count(text, "\r\n")) << e.path();
+        EXPECT_EQ(Count_Of(text, "\n"), Count_Of(text, "\r\n")) << e.path();
     }
     EXPECT_GT(files, 0u) << folder;
 }
@@ -72,7 +72,7 @@ TEST_F(Fit_E2E, Two_Iterations_Log_Their_Terms_And_Keep_The_Better_Set) {
     std::string console;
     ASSERT_EQ(Run_Zov(console), 0) << console;
 
-    const std::vector<std::string> log = Lines(Mask_Dates(Slurp(dir / "tmp/Fitlog1.dat")));
+    const std::vector<std::string> log = Lines_Of(Mask_Dates(Slurp(dir / "tmp/Fitlog1.dat")));
     ASSERT_EQ(log.size(), 6u + 3 + 4 + 3 + 3) << Slurp(dir / "tmp/Fitlog1.dat");
     const std::vector<std::string> head = {
         " ",

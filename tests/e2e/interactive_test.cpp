@@ -21,21 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
+
 namespace {
 
+using zov_test::Put;
+using zov_test::Slurp;
+
 const char* const Folders[] = {"ctl", "out", "tmp", "dmp", "GRAF", "BestFit", "External"};
-
-std::string Read_File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write_File(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 bool Is_Folder(const std::string& path) {
     struct stat st {};
@@ -91,7 +84,7 @@ struct Program_Run : ::testing::Test {
     std::string Tree() {
         const std::string list = dir + ".tree";
         std::system(("cd '" + dir + "' && find . | LC_ALL=C sort > '" + list + "'").c_str());
-        const std::string text = Read_File(list);
+        const std::string text = Slurp(list);
         std::remove(list.c_str());
         return text;
     }
@@ -101,14 +94,14 @@ struct Program_Run : ::testing::Test {
     Result Start(const std::vector<std::string>& input_lines, bool with_display = false) {
         std::string input;
         for (const std::string& l : input_lines) input += l + "\n";
-        Write_File(dir + "/stdin.txt", input);
+        Put(dir + "/stdin.txt", input);
         const std::string env = with_display ? "" : "env -u DISPLAY ";
         const std::string cmd =
             "cd '" + dir + "' && " + env + "'" + ZOV_EXE + "' < stdin.txt > stdout.txt 2>&1";
         const int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.output = Read_File(dir + "/stdout.txt");
+        r.output = Slurp(dir + "/stdout.txt");
         std::remove((dir + "/stdin.txt").c_str());
         std::remove((dir + "/stdout.txt").c_str());
         return r;
@@ -146,9 +139,9 @@ TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
     EXPECT_EQ(first.status, 0) << first.output;
     for (const char* f : Folders) EXPECT_TRUE(Is_Folder(dir + "/" + f)) << f;
     // The parameter dump of the start-up.
-    EXPECT_NE(Read_File(dir + "/tmp/ParameterUpdate.dat").find("_P_DZ_Mean_S1"), std::string::npos);
+    EXPECT_NE(Slurp(dir + "/tmp/ParameterUpdate.dat").find("_P_DZ_Mean_S1"), std::string::npos);
     // The README.txt that the announcement of External/ names, with the format of its files.
-    const std::string readme = Read_File(dir + "/External/README.txt");
+    const std::string readme = Slurp(dir + "/External/README.txt");
     EXPECT_NE(readme.find("comment lines, each beginning with '"), std::string::npos) << readme;
     EXPECT_NE(readme.find("three numbers separated by blanks: Z and A (integers) and\n"
                           "  the independent post-neutron yield in percent per fission."),
@@ -158,11 +151,11 @@ TEST_F(Program_Run, Standard_Interactive_Cycle_Creates_Folders_Once) {
     const std::string golden_path = std::string(ZOV_TEST_DIR) + "/golden/interactive_standard.txt";
     const std::string actual = Mask_Dates(first.output);
     if (std::getenv("ZOV_UPDATE_GOLDEN") != nullptr) {
-        Write_File(golden_path, actual);
+        Put(golden_path, actual);
     }
-    const std::string golden = Read_File(golden_path);
+    const std::string golden = Slurp(golden_path);
     if (actual != golden) {
-        Write_File(dir + "/actual.txt", actual);
+        Put(dir + "/actual.txt", actual);
         const std::string diff = "diff -u '" + golden_path + "' '" + dir + "/actual.txt'";
         std::system(diff.c_str());
     }
@@ -183,10 +176,10 @@ TEST_F(Program_Run, A_Batch_List_That_Is_No_Regular_File_Is_Reported_And_Not_Rea
     ASSERT_EQ(mkfifo((dir + "/file.in").c_str(), 0644), 0);
     std::string input;
     for (const std::string& l : With(With(Standard_Answers(), Leave_Plot_Loop), {"Q"})) input += l + "\n";
-    Write_File(dir + "/stdin.txt", input);
+    Put(dir + "/stdin.txt", input);
     const std::string cmd = "cd '" + dir + "' && timeout 60 '" + ZOV_EXE + "' < stdin.txt > stdout.txt 2>&1";
     const int raw = std::system(cmd.c_str());
-    const std::string output = Read_File(dir + "/stdout.txt");
+    const std::string output = Slurp(dir + "/stdout.txt");
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0) << output;  // timeout(1) gives 124
     EXPECT_NE(output.find("<E> file.in is not a regular file; it is not read.\n"), std::string::npos)
@@ -235,7 +228,7 @@ TEST_F(Program_Run, Input_That_Ends_Stops_With_Status_1) {
 
 TEST_F(Program_Run, Working_Folder_That_Cannot_Take_A_Subfolder_Stops_With_Status_1) {
     // A plain file named like a folder: the folder cannot be created.
-    Write_File(dir + "/tmp", "not a folder");
+    Put(dir + "/tmp", "not a folder");
     const Result r = Start(With(With(Standard_Answers(), Leave_Plot_Loop), {"Q"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("<E> Cannot create the subfolder /tmp."), std::string::npos) << r.output;
@@ -252,13 +245,13 @@ TEST_F(Program_Run, On_A_Terminal_The_End_Of_A_Cycle_Polls_The_Keyboard) {
     std::string typed;
     for (const std::string& l : With(Standard_Answers(), Leave_Plot_Loop)) typed += l + "\n";
     typed += "Q";
-    Write_File(dir + "/typed.txt", typed);
+    Put(dir + "/typed.txt", typed);
     const std::string cmd = "cd '" + dir + "' && timeout 60 script -q -e -c '" + std::string(ZOV_EXE) +
                             "' /dev/null < typed.txt > terminal.txt 2>&1";
     const int raw = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 0) << Read_File(dir + "/terminal.txt");
-    EXPECT_EQ(Read_File(dir + "/terminal.txt").find("End of input"), std::string::npos);
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << Slurp(dir + "/terminal.txt");
+    EXPECT_EQ(Slurp(dir + "/terminal.txt").find("End of input"), std::string::npos);
 }
 
 TEST_F(Program_Run, A_Terminal_That_Hangs_Up_At_The_End_Of_A_Cycle_Ends_The_Program) {
@@ -348,7 +341,7 @@ TEST_F(Program_Run, Display_Passes_Write_The_Graph_File_With_And_Without_A_Displ
         EXPECT_EQ(loops, 2u) << r.output;
         EXPECT_EQ(nubar, 4u) << r.output;
         EXPECT_EQ(r.output.find(warning) != std::string::npos, !display) << r.output;
-        const std::string text = Mask_Dates(Read_File(graph));
+        const std::string text = Mask_Dates(Slurp(graph));
         std::istringstream in(text);
         std::vector<std::string> lines;
         for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -375,8 +368,8 @@ TEST_F(Program_Run, Display_Passes_Write_The_Graph_File_With_And_Without_A_Displ
 }
 
 TEST_F(Program_Run, Fit_Mode_Runs_NITER_Iterations_With_Bookkeeping_From_The_Second) {
-    Write_File(dir + "/file.in", "FIT\nNITER(3)\nin1.in\n");
-    Write_File(dir + "/in1.in", "1\n0\n92, 236, GS\n");
+    Put(dir + "/file.in", "FIT\nNITER(3)\nin1.in\n");
+    Put(dir + "/in1.in", "1\n0\n92, 236, GS\n");
     const Result r = Start({});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("ZOV is terminated.\nPress ENTER to close this window!\n"), std::string::npos)
@@ -389,7 +382,7 @@ TEST_F(Program_Run, Fit_Mode_Runs_NITER_Iterations_With_Bookkeeping_From_The_Sec
          p = r.output.find("Sequence of nuclei given in in1.in", p + 1))
         ++passes;
     EXPECT_EQ(passes, 3u);
-    EXPECT_EQ(Mask_Dates(Read_File(dir + "/tmp/Fitlog1.dat")),
+    EXPECT_EQ(Mask_Dates(Slurp(dir + "/tmp/Fitlog1.dat")),
               " \n'********************************************\n' Calculation started on <date>\n"
               "'********************************************\nNew set of fit parameters # 1, D_Par_Fac =  1\n"
               "<date>\nTotal Chisqr value:  0\n"

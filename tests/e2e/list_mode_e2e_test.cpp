@@ -11,28 +11,17 @@
 #include <sstream>
 #include <string>
 
+#include "../test_files.h"
+
 namespace {
 
-std::string Read_File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write_File(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using zov_test::Count_Of;
+using zov_test::Put;
+using zov_test::Slurp;
 
 std::string Mask_Dates(const std::string& text) {
     static const std::regex date(R"(\d\d\.\d\d\.\d{4}, \d\d:\d\d:\d\d)");
     return std::regex_replace(text, date, "dd.mm.yyyy, hh:mm:ss");
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
 }
 
 struct List_Mode_Run : ::testing::Test {
@@ -46,11 +35,11 @@ struct List_Mode_Run : ::testing::Test {
 
     // Runs zov in batch mode on one input file; returns the exit status, console in `out`.
     int Batch(const std::string& input, std::string& out) {
-        Write_File(dir + "/file.in", "systems.in\nEND\n");
-        Write_File(dir + "/systems.in", input);
+        Put(dir + "/file.in", "systems.in\nEND\n");
+        Put(dir + "/systems.in", input);
         const std::string cmd = "cd '" + dir + "' && '" + ZOV_EXE + "' < /dev/null > console.txt 2>&1";
         const int raw = std::system(cmd.c_str());
-        out = Read_File(dir + "/console.txt");
+        out = Slurp(dir + "/console.txt");
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 };
@@ -62,14 +51,13 @@ TEST_F(List_Mode_Run, Ground_State_Calculation_Writes_The_Header) {
         console.find("Calculation with nominal model parameters.\n 100000 events will be calculated.\n"),
         std::string::npos)
         << console;
-    const std::string file = Read_File(dir + "/out/Z92_A236_cf_E2MeV.lmd");
-    const std::string golden =
-        Read_File(std::string(ZOV_SOURCE_DIR) + "/tests/events/golden/lmd_header_gs.txt");
+    const std::string file = Slurp(dir + "/out/Z92_A236_cf_E2MeV.lmd");
+    const std::string golden = Slurp(std::string(ZOV_SOURCE_DIR) + "/tests/events/golden/lmd_header_gs.txt");
     ASSERT_FALSE(golden.empty());
     // The header, then one record line per event.
     const std::string masked = Mask_Dates(file);
     EXPECT_EQ(masked.substr(0, golden.size()), golden);
-    EXPECT_EQ(Count(masked.substr(golden.size()), "\n"), 100000u);
+    EXPECT_EQ(Count_Of(masked.substr(golden.size()), "\n"), 100000u);
 }
 
 // An uncertainty analysis calculates the point with two perturbed sets and the nominal set:
@@ -77,11 +65,11 @@ TEST_F(List_Mode_Run, Ground_State_Calculation_Writes_The_Header) {
 TEST_F(List_Mode_Run, Every_Calculation_Of_A_Point_Appends_Its_Header) {
     std::string console;
     ASSERT_EQ(Batch("0.04\n2\nOPTIONS(LMD, ERR)\n92, 236, GS\nEND\n", console), 0) << console;
-    const std::string file = Read_File(dir + "/out/Z92_A236_cf_E2MeV.lmd");
-    EXPECT_EQ(Count(file, std::string(50, '*') + "\n"), 3u);
-    EXPECT_EQ(Count(file, "* Calculation with nominal model parameters\n"), 1u);
-    EXPECT_EQ(Count(file, "perturbed"), 0u);
-    EXPECT_EQ(Count(file, "* Mode Zsad Asad Qvalue Z1 "), 3u);
+    const std::string file = Slurp(dir + "/out/Z92_A236_cf_E2MeV.lmd");
+    EXPECT_EQ(Count_Of(file, std::string(50, '*') + "\n"), 3u);
+    EXPECT_EQ(Count_Of(file, "* Calculation with nominal model parameters\n"), 1u);
+    EXPECT_EQ(Count_Of(file, "perturbed"), 0u);
+    EXPECT_EQ(Count_Of(file, "* Mode Zsad Asad Qvalue Z1 "), 3u);
 }
 
 }  // namespace

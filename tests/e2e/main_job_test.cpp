@@ -27,11 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using zov_test::Write_File;
-
-std::string Read_File(const fs::path& path) {
-    return zov_test::Slurp(path.string());
-}
+using zov_test::Put;
+using zov_test::Slurp;
 
 std::string Mask_Dates(const std::string& text) {
     static const std::regex date(R"(\d\d\.\d\d\.\d\d\d\d(, \d\d:\d\d:\d\d)?)");
@@ -82,11 +79,11 @@ Run_Result Run_Main_Job(const std::string& external = "") {
     char tmpl[] = "/tmp/zov_main_job_XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return r;
     r.dir = tmpl;
-    Write_File(r.dir / "file.in", "U235th.in\nEND\n");
-    Write_File(r.dir / "U235th.in", "0.01\n2.53e-08\n92, 236, EN\nEND\n");
+    Put(r.dir / "file.in", "U235th.in\nEND\n");
+    Put(r.dir / "U235th.in", "0.01\n2.53e-08\n92, 236, EN\nEND\n");
     if (!external.empty()) {
         fs::create_directory(r.dir / "External");
-        Write_File(r.dir / "External" / "Z92_A236_n_E2.53e-08MeV.dat", external);
+        Put(r.dir / "External" / "Z92_A236_n_E2.53e-08MeV.dat", external);
     }
     fs::current_path(r.dir);
     zov::platform::Console_Use_Script({});
@@ -95,7 +92,7 @@ Run_Result Run_Main_Job(const std::string& external = "") {
     r.status = zov::shell::Run_Main();
     r.console = zov::platform::Console_Captured();
     zov::platform::Console_Use_Real();
-    r.results = Mask_Dates(Read_File(r.dir / "out" / "ZOV_92_236_n.dat"));
+    r.results = Mask_Dates(Slurp(r.dir / "out" / "ZOV_92_236_n.dat"));
     fs::current_path(home);
     return r;
 }
@@ -109,10 +106,10 @@ TEST(Main_Job, Results_File_Matches_The_Reference) {
     EXPECT_NE(r.console.find("Output is written to file out/ZOV_92_236_n.dat.\n"), std::string::npos)
         << r.console;
     const fs::path golden = fs::path(ZOV_TEST_DIR) / "golden" / "main_job_ZOV_92_236_n.dat";
-    if (Update_Golden()) Write_File(golden, actual);
-    const std::string want = Read_File(golden);
+    if (Update_Golden()) Put(golden, actual);
+    const std::string want = Slurp(golden);
     if (actual != want) {
-        Write_File(dir / "actual.dat", actual);
+        Put(dir / "actual.dat", actual);
         Show_Diff(golden, dir / "actual.dat");
         ADD_FAILURE() << "results file differs from " << golden << " (diff above)";
     } else {
@@ -133,7 +130,7 @@ TEST(Main_Job, Dump_Files_Match_The_Reference) {
     if (Update_Golden()) {
         fs::remove_all(golden);
         fs::create_directories(golden);
-        for (const std::string& n : names) Write_File(golden / n, Mask_Dump_Dates(Read_File(point / n)));
+        for (const std::string& n : names) Put(golden / n, Mask_Dump_Dates(Slurp(point / n)));
     }
     std::set<std::string> want_names;
     for (const auto& e : fs::directory_iterator(golden)) want_names.insert(e.path().filename().string());
@@ -144,10 +141,10 @@ TEST(Main_Job, Dump_Files_Match_The_Reference) {
     bool same = true;
     for (const std::string& n : names) {
         if (!want_names.count(n)) continue;
-        const std::string actual = Mask_Dump_Dates(Read_File(point / n));
-        if (actual == Read_File(golden / n)) continue;
+        const std::string actual = Mask_Dump_Dates(Slurp(point / n));
+        if (actual == Slurp(golden / n)) continue;
         same = false;
-        Write_File(actual_dir / n, actual);
+        Put(actual_dir / n, actual);
         Show_Diff(golden / n, actual_dir / n);
         ADD_FAILURE() << n << " differs from its reference in " << golden << " (diff above)";
     }

@@ -22,7 +22,7 @@
 
 namespace {
 
-using e2e::Count;
+using e2e::Count_Of;
 using e2e::Mask_Dates;
 using e2e::Matches_Golden;
 using e2e::Seeded_Run;
@@ -38,26 +38,26 @@ TEST(Uncertainty_Run, Results_Parameter_Sets_And_Per_Set_File_Match_The_Referenc
     ASSERT_FALSE(r.dir.empty());
     ASSERT_EQ(r.status, 0) << r.console;
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(Count(r.console, "Calculation ( " + std::to_string(k) +
-                                       " of  3) with perturbed model "
-                                       "parameters.\n 3000 events will "
-                                       "be calculated.\n"),
+        EXPECT_EQ(Count_Of(r.console, "Calculation ( " + std::to_string(k) +
+                                          " of  3) with perturbed model "
+                                          "parameters.\n 3000 events will "
+                                          "be calculated.\n"),
                   1u)
             << r.console;
-    EXPECT_EQ(Count(r.console,
-                    "<W> The calculation with  9000 events will be subject\n"
-                    "    to grave statistical fluctuations!\n"
-                    "Calculation with nominal model parameters.\n"
-                    " 9000 events will be calculated.\n"),
+    EXPECT_EQ(Count_Of(r.console,
+                       "<W> The calculation with  9000 events will be subject\n"
+                       "    to grave statistical fluctuations!\n"
+                       "Calculation with nominal model parameters.\n"
+                       " 9000 events will be calculated.\n"),
               1u)
         << r.console;
     const std::string results = Mask_Dates(r.Text("out/ZOV_92_236_n.dat"));
     const std::string par = Mask_Dates(r.Text("tmp/ZOV_92_236_n.par"));
     const std::string single = Mask_Dates(r.Text("tmp/Z92_A236_n_E2.53e-08MeV_Single.mvd"));
     // One nominal document, three parameter sets, one group per set.
-    EXPECT_EQ(Count(results, "\n<ZOV>\n"), 1u);
-    EXPECT_EQ(Count(par, "\n* Perturbed parameter set #"), 3u);
-    EXPECT_EQ(Count(single, "\n*Z*\n"), 3u);
+    EXPECT_EQ(Count_Of(results, "\n<ZOV>\n"), 1u);
+    EXPECT_EQ(Count_Of(par, "\n* Perturbed parameter set #"), 3u);
+    EXPECT_EQ(Count_Of(single, "\n*Z*\n"), 3u);
     // The chi-square section with its second half, against the calculated uncertainties.
     const std::vector<std::string> chi = e2e::Section(results, "  <CHI_square>", "  </CHI_square>");
     ASSERT_EQ(chi.size(), 22u);
@@ -162,13 +162,13 @@ TEST(Uncertainty_Run, Pair_Of_Systems_Gives_Bounded_Correlations_Between_The_Sys
          {"pair.in", "0.09\n2.53e-08\nOPTIONS(COV,COR)\n92, 236, 94, 240, 2.53e-08, EN\nEND\n"}});
     ASSERT_EQ(r.status, 0) << r.console;
     // The sets are drawn once, for the first system.
-    EXPECT_EQ(Count(r.Text("tmp/ZOV_92_236+94_240_n.par"), "\n* Perturbed parameter set #"), 3u);
+    EXPECT_EQ(Count_Of(r.Text("tmp/ZOV_92_236+94_240_n.par"), "\n* Perturbed parameter set #"), 3u);
     const std::string deviations = r.Text("tmp/ZOV_92_236+94_240_n.mvd");
     // Lines of both systems (its number, set 3, the observable) for every observable.
     auto zone = [](const std::string& item) { return item + std::string(14 - item.size(), ' '); };
     for (const char* observable : {"Z", "Apre", "Apost", "ZApre", "ZApost", "ZAcumu"})
         for (const char* system : {" 1", " 2"})
-            EXPECT_GT(Count(deviations, "\n" + zone(system) + zone(" 3") + zone(observable)), 10u)
+            EXPECT_GT(Count_Of(deviations, "\n" + zone(system) + zone(" 3") + zone(observable)), 10u)
                 << "system" << system << ", " << observable;
     const stats::Covariance_State& c = stats::Cov;
     EXPECT_GT(Expect_Bounded_Correlations(c.Corr2_Z, "Z"), 0u);
@@ -183,10 +183,10 @@ TEST(Uncertainty_Run, Pair_Of_Systems_Gives_Bounded_Correlations_Between_The_Sys
     EXPECT_EQ(stats::Corr_Of(c.Corr2_Z, 38, 40), stats::Corr_Of(c.Corr2_Z, 92 - 38, 94 - 40));
     EXPECT_NE(stats::Corr_Of(c.Corr2_Z, 38, 40), 0.0f);
     const std::string results = r.Text("out/ZOV_92_236+94_240_n.dat");
-    EXPECT_EQ(Count(results, "\n<ZOV>\n <ZOV1>\n"), 1u);
-    EXPECT_EQ(Count(results, "\n </ZOV1>\n \n <ZOV2>\n"), 1u);
-    EXPECT_EQ(Count(results, "\n        <Z_correlations_2_systems>\n"), 1u);
-    EXPECT_EQ(Count(results, "\n      <ZAcumu_correlations_2_systems>\n"), 1u);
+    EXPECT_EQ(Count_Of(results, "\n<ZOV>\n <ZOV1>\n"), 1u);
+    EXPECT_EQ(Count_Of(results, "\n </ZOV1>\n \n <ZOV2>\n"), 1u);
+    EXPECT_EQ(Count_Of(results, "\n        <Z_correlations_2_systems>\n"), 1u);
+    EXPECT_EQ(Count_Of(results, "\n      <ZAcumu_correlations_2_systems>\n"), 1u);
     if (!testing::Test::HasFailure()) std::filesystem::remove_all(r.dir);
 }
 

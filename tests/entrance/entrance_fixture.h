@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
 #include "entrance/decay_widths.h"
@@ -25,25 +26,6 @@
 #include "run/run_state.h"
 
 namespace zov_test {
-
-inline std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void Put(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline std::vector<std::string> Lines_Of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
 
 struct Entrance_Test : ::testing::Test {
     std::filesystem::path home;

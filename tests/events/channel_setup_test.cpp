@@ -8,10 +8,13 @@
 #include <limits>
 #include <string>
 
+#include "../test_files.h"
 #include "events_fixture.h"
 #include "support/line_writer.h"
 
 namespace {
+
+using zov_test::Count_Of;
 
 using namespace zov::events;
 using zov::analyzers::Arr;
@@ -26,12 +29,6 @@ void Set_Up_Bin() {
     Channel_Geometry();
     Potential_And_Yields();
     Sampling_Tables();
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
 }
 
 // Calls f(i, j, k) for every element of a three-dimensional table.
@@ -203,12 +200,12 @@ TEST_F(Channel_Setup_Test, Heaviest_Nucleus_Stays_Within_The_Tables) {
     Set_Up_Bin();
     std::string out = Console_Text();
     for (const char* name : {"Zmean", "Zshift", "Eshell", "Temp", "TempFF", "SpinRMSNZ"}) {
-        EXPECT_EQ(
-            Count(out, std::string("<W> Index outside the bounds of array ") + name + "; value not added.\n"),
-            1u)
+        EXPECT_EQ(Count_Of(out, std::string("<W> Index outside the bounds of array ") + name +
+                                    "; value not added.\n"),
+                  1u)
             << name;
     }
-    EXPECT_EQ(Count(out, "<W> Index outside"), 6u) << out;
+    EXPECT_EQ(Count_Of(out, "<W> Index outside"), 6u) << out;
     // The entries inside the bounds are there.
     EXPECT_GT(Arr.Temp(1, 2, 350), 0.0f);
     EXPECT_NE(Arr.Zmean(0, 1, 350), 0.0f);
@@ -216,7 +213,7 @@ TEST_F(Channel_Setup_Test, Heaviest_Nucleus_Stays_Within_The_Tables) {
     // A new calculation warns again.
     zov::analyzers::Reset_Calculation_Arrays();
     Set_Up_Bin();
-    EXPECT_EQ(Count(Console_Text(), "<W> Index outside"), 6u);
+    EXPECT_EQ(Count_Of(Console_Text(), "<W> Index outside"), 6u);
 }
 
 // Positions that absurd parameters move far outside the tables, or make NaN, are read as 0.

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
 #include "events_fixture.h"
 #include "platform/stops.h"
 
 namespace {
+
+using zov_test::Lines_Of;
+using zov_test::Slurp;
 
 using namespace zov::events;
 using zov::entrance::Chances;
@@ -21,24 +25,10 @@ using zov::entrance::Entrance;
 using zov::entrance::Espec;
 zov::run::Run_State& St = zov::run::Run;
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The date and time of a header line replaced by a fixed text.
 std::string Mask_Dates(const std::string& text) {
     static const std::regex date(R"(\d\d\.\d\d\.\d{4}, \d\d:\d\d:\d\d)");
     return std::regex_replace(text, date, "dd.mm.yyyy, hh:mm:ss");
-}
-
-std::vector<std::string> Lines_Of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
 }
 
 struct List_Mode_Test : events_test::Events_Test {

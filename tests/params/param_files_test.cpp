@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
 #include "params/parameters.h"
 #include "platform/console.h"
 #include "platform/stops.h"
@@ -23,19 +24,10 @@
 namespace zov::params {
 namespace {
 
+using zov_test::Put;
+using zov_test::Slurp;
+
 namespace fs = std::filesystem;
-
-std::string Read_Text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write_Text(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 // Every test runs in a fresh working folder with a scripted console and a fresh parameter set.
 class ParamFiles : public ::testing::Test {
@@ -60,7 +52,7 @@ class ParamFiles : public ::testing::Test {
     }
     // Reads `text` as the parameter file Test.par and returns the console output.
     std::string Read_As_File(const std::string& text) {
-        Write_Text("Test.par", text);
+        Put("Test.par", text);
         platform::Console_Use_Script({});
         EXPECT_TRUE(Read_Parameter_File("Test.par"));
         return platform::Console_Captured();
@@ -273,7 +265,7 @@ TEST_F(ParamFiles, BadFilesAreReadToTheEndWithoutHanging) {
     text += std::string("\0\x01\xff\xfe=\x80\x7f\n", 8);  // binary junk with an equals sign
     text += "\xff\xff/'\x01\n";                           // junk with an unclosed comment
     text += "_P_Shell_S1 = -1.5";                         // last line without a line end
-    Write_Text("Bad.par", text);
+    Put("Bad.par", text);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(Read_Parameter_File("Bad.par"));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -297,16 +289,16 @@ TEST_F(ParamFiles, ParameterUpdateHoldsTheNominalSet) {
     Par.Nom_P_Shell_S1 = -2.75f;  // a nominal value, not the default
     Par.P_Shell_S1 = 9.0f;        // actual copies are not dumped
     Write_Parameter_Update();
-    std::string expected = Read_Text(fs::path(ZOV_TEST_DIR) / "ParameterUpdate.golden");
+    std::string expected = Slurp(fs::path(ZOV_TEST_DIR) / "ParameterUpdate.golden");
     const std::string from = "    _P_Shell_S1 =-2.3   /";
     ASSERT_NE(expected.find(from), std::string::npos);
     expected.replace(expected.find(from), from.size(), "    _P_Shell_S1 =-2.75   /");
-    const std::string written = Read_Text("tmp/ParameterUpdate.dat");
+    const std::string written = Slurp("tmp/ParameterUpdate.dat");
     EXPECT_EQ(Mask_Date(written, "' This update was written on "), expected);
 
     // Rewritten, not appended.
     Write_Parameter_Update();
-    EXPECT_EQ(Read_Text("tmp/ParameterUpdate.dat").size(), written.size());
+    EXPECT_EQ(Slurp("tmp/ParameterUpdate.dat").size(), written.size());
 
     // Read back as a parameter file: every dumped reader key takes its value again; the
     // dumped parameters that are no keys are reported.
@@ -347,8 +339,8 @@ TEST_F(ParamFiles, FitRecordBlocksAreAppendedAndReadBack) {
     run::Run.D_Par_Fac = 0.9f;
     Append_Fit_Parameters();
     Append_Fit_Parameters();
-    const std::string block = Read_Text(fs::path(ZOV_TEST_DIR) / "Fitpar_block.golden");
-    EXPECT_EQ(Mask_Date(Read_Text("Fitpar.dat"), "' Written on "), block + block);
+    const std::string block = Slurp(fs::path(ZOV_TEST_DIR) / "Fitpar_block.golden");
+    EXPECT_EQ(Mask_Date(Slurp("Fitpar.dat"), "' Written on "), block + block);
 
     // Reading the record sets the nominal copies to the recorded values, silently passing over
     // the chi-square line.
@@ -377,7 +369,7 @@ TEST_F(ParamFiles, FitRecordBlocksAreAppendedAndReadBack) {
 // append of a fit record needs write access. Run as an unprivileged user in a child process
 // (the superuser may write any file).
 TEST_F(ParamFiles, ReadOnlyFitRecordIsRead) {
-    Write_Text("Fitpar.dat", "_P_Shell_S1 = -1.75\n");
+    Put("Fitpar.dat", "_P_Shell_S1 = -1.75\n");
     ASSERT_EQ(::chmod("Fitpar.dat", 0444), 0);
     ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
     const pid_t pid = ::fork();
@@ -402,7 +394,7 @@ TEST_F(ParamFiles, ReadOnlyFitRecordIsRead) {
 }
 
 TEST_F(ParamFiles, MyParametersAppliedOnlyWhenRequested) {
-    Write_Text("MyParameters.dat", "_P_Shell_S1 = -1.25\n");
+    Put("MyParameters.dat", "_P_Shell_S1 = -1.25\n");
     Apply_My_Parameters();
     EXPECT_EQ(Par.Nom_P_Shell_S1, -2.3f);
     EXPECT_EQ(platform::Console_Captured(), "");

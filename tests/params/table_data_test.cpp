@@ -14,18 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
 #include "platform/command.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using zov_test::Slurp;
 
-std::string Read_All(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+namespace fs = std::filesystem;
 
 // The text in single quotes for /bin/sh.
 std::string Quoted(const std::string& s) {
@@ -76,7 +72,7 @@ void Check_Converter(const std::string& converter, const fs::path& raw, size_t c
         const fs::path committed = source / "data" / name;
         ASSERT_TRUE(fs::is_regular_file(committed)) << name << " is not committed in data/";
         // A mismatch prints only the name: the tables are large.
-        EXPECT_TRUE(Read_All(out / name) == Read_All(committed))
+        EXPECT_TRUE(Slurp(out / name) == Slurp(committed))
             << "data/" << name << " differs from the converter output; run "
             << "python3 tools/" << converter << " and commit the tables";
     }

@@ -1,8 +1,6 @@
 // Nuclide lookups: material numbers (with the control file of numbers given to nuclei
 // missing from the table), isomer counts, mass excesses and isomer records.
 #include "physics/nuclides.h"
-#include "platform/files.h"
-#include "platform/stops.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -18,10 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
 #include "params/tables.h"
 #include "platform/console.h"
+#include "platform/files.h"
+#include "platform/stops.h"
 
 namespace {
+
+using zov_test::Slurp;
 
 namespace fs = std::filesystem;
 using namespace zov::physics;
@@ -38,13 +41,6 @@ NucTab_Rec Row(int64_t z, int64_t a, int64_t iso, double me = 0.0) {
     r.Eexc = 0.1f * static_cast<float>(iso);
     r.Half_life = "t=1s";
     return r;
-}
-
-std::string Read_All(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 const std::string Warning_Head = "<W> NucProb: Missing MAT number in NucTab for Z,A = ";
@@ -136,7 +132,7 @@ TEST_F(Lookups, Missing_Nuclei_Get_New_Numbers_With_The_Warning_Once) {
                                                      "<I> IMAT = 15 assigned to Z =-1, A = 7\n"
                                                      "<I> IMAT = 16 assigned to Z = 3, A = 3\n");
     // Z and A each fill a 14-column zone; lines end with LF.
-    EXPECT_EQ(Read_All(ctl),
+    EXPECT_EQ(Slurp(ctl),
               " 92            236           14\n"
               "-1             7             15\n"
               " 3             3             16\n");
@@ -153,13 +149,13 @@ TEST_F(Lookups, Numbers_Already_In_The_Control_File_Are_Taken_From_It) {
     // The warning of the first miss, but no "<I>" line and nothing appended.
     EXPECT_EQ(zov::platform::Console_Captured(), Warning_Head + " 92, 236\n" + Warning_Tail);
     EXPECT_EQ(IMAT_of_ZA(30, 70), 25);
-    const std::string before = Read_All(ctl);
+    const std::string before = Slurp(ctl);
     EXPECT_EQ(before.find("30,70,25"), before.rfind("30,70,25"));
     // A new nucleus gets one above the largest number of the table and the file.
     EXPECT_EQ(IMAT_of_ZA(20, 21), 42);
     EXPECT_EQ(zov::platform::Console_Captured(),
               Warning_Head + " 92, 236\n" + Warning_Tail + "<I> IMAT = 42 assigned to Z = 20, A = 21\n");
-    EXPECT_EQ(Read_All(ctl), before + " 20            21            42\n");
+    EXPECT_EQ(Slurp(ctl), before + " 20            21            42\n");
 }
 
 TEST_F(Lookups, The_Control_File_Is_Read_Under_Its_Folder_Path) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "../test_files.h"
 #include "platform/console.h"
 #include "platform/stops.h"
 
@@ -16,12 +17,7 @@ namespace zp = zov::platform;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using zov_test::Slurp;
 
 // Each test works in a fresh temporary folder with the scripted console.
 struct Files : ::testing::Test {

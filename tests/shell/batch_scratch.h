@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "../test_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "shell/batch.h"
@@ -20,18 +21,6 @@
 #include "support/text.h"
 
 namespace zov_test {
-
-inline std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void Put(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 struct Scratch : ::testing::Test {
     std::filesystem::path home;

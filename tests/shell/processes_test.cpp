@@ -18,6 +18,7 @@
 #include "support/line_writer.h"
 
 namespace zs = zov::shell;
+using zov_test::Count_Of;
 using zov_test::Put;
 using zov_test::Slurp;
 
@@ -432,12 +433,6 @@ TEST_F(Processes, Claims_Of_Ended_Processes_Are_Taken_Over) {
     EXPECT_EQ(zs::Processes.Skip_System, 0);
     zs::Finish_Claim();
     EXPECT_EQ(zs::Progress_Of(key), zs::Claim_Progress::Finished);
-}
-
-size_t Count_Of(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
 }
 
 // Appends text to a file through the file layer, as the writers of a calculation do.

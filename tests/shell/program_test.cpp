@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
 #include "params/parameters.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using zov_test::Slurp;
+
 using namespace zov::shell;
 using zov::platform::Console_Captured;
 using zov::platform::Console_Use_Real;
@@ -32,13 +35,6 @@ using zov::platform::Console_Use_Script;
 
 // The run state (inside a test the name Run is the test's own).
 Run_State& St = zov::run::Run;
-
-std::string Read_File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct In_Temp_Folder : ::testing::Test {
     std::string home, dir;
@@ -105,7 +101,7 @@ TEST_F(In_Temp_Folder, Fit_Bookkeeping_Logs_And_Keeps_Improvements) {
     Fit_Bookkeeping();
     EXPECT_EQ(St.Chisqr_Fit_min, 5.25f);
     EXPECT_EQ(St.D_Par_Fac, 0.9f);
-    EXPECT_NE(Read_File("Fitpar.dat").find("Chisqr_Fit_min"), std::string::npos);
+    EXPECT_NE(Slurp("Fitpar.dat").find("Chisqr_Fit_min"), std::string::npos);
     EXPECT_TRUE(zov::platform::Folder_Exists("BestFit/GRAF/sub"));
     EXPECT_NE(Console_Captured().find(".grf files copied to BestFit/GRAF\n"), std::string::npos);
 
@@ -122,7 +118,7 @@ TEST_F(In_Temp_Folder, Fit_Bookkeeping_Logs_And_Keeps_Improvements) {
     EXPECT_EQ(St.D_Par_Fac, 0.03f);
     EXPECT_EQ(St.Chisqr_Fit_min, 1.0f);
 
-    EXPECT_EQ(Read_File("tmp/Fitlog3.dat"),
+    EXPECT_EQ(Slurp("tmp/Fitlog3.dat"),
               "Total Chisqr value:  5.25\n"
               "New improved set of fit parameters found and stored in Fitpar.dat.\n"
               "Amplitude of parameter variation is reduced by factor 0.9.\n"
@@ -172,12 +168,12 @@ TEST_F(In_Temp_Folder, Without_Display_The_Run_Ends_After_The_Nominal_Calculatio
         for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
         return n;
     };
-    const std::string par = Read_File("tmp/ZOV_92_236_sf.par");
+    const std::string par = Slurp("tmp/ZOV_92_236_sf.par");
     EXPECT_EQ(count(par, "* This file provides the values of the disturbed parameters\n"), 1u);
     EXPECT_EQ(count(par, "* Perturbed parameter set #"), 10u);
     EXPECT_EQ(count(par, "* Perturbed parameter set #10\n"), 1u);
     // Each set's group and the section of its cumulative yields name the set.
-    const std::string single = Read_File("tmp/Z92_A236_sf_E0MeV_Single.mvd");
+    const std::string single = Slurp("tmp/Z92_A236_sf_E0MeV_Single.mvd");
     EXPECT_EQ(count(single, "* Perturbed parameter set #"), 20u);
     EXPECT_EQ(count(single, "*AZ*\n"), 10u);
     EXPECT_EQ(count(single, "*AZcumu*\n"), 10u);
@@ -246,7 +242,7 @@ TEST_F(In_Temp_Folder, Batch_Energy_Points_Follow_The_Energy_List) {
     EXPECT_EQ(St.Answer_End, "Q");
     EXPECT_NE(Console_Captured().find("ZOV is terminated.\nPress ENTER to close this window!\n"),
               std::string::npos);
-    EXPECT_NE(Read_File("ctl/done.ctl").find(" 92            236"), std::string::npos);
+    EXPECT_NE(Slurp("ctl/done.ctl").find(" 92            236"), std::string::npos);
 }
 
 TEST_F(In_Temp_Folder, Batch_ENDF_Random_Files_Of_One_Energy_End_With_Uncertainties) {
@@ -329,7 +325,7 @@ TEST_F(In_Temp_Folder, Every_End_Closes_The_Files_And_Gives_Its_Status) {
         zov::platform::File_Line(7, "written before the end");
         EXPECT_EQ(Run_Guarded(c.body), c.status) << c.name;
         EXPECT_FALSE(zov::platform::File_Is_Open(7)) << c.name;
-        EXPECT_EQ(Read_File("result.txt"), "written before the end\n") << c.name;
+        EXPECT_EQ(Slurp("result.txt"), "written before the end\n") << c.name;
         EXPECT_EQ(Console_Captured(), c.message) << c.name;
     }
 }

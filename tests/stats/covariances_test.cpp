@@ -56,7 +56,7 @@ std::string Text_Of(const std::vector<Group>& groups) {
 
 struct Covariances : zov_test::Uncertainty_Fixture {
     void Evaluate(const std::vector<Group>& groups) {
-        zov_test::Write_File(Single_File(), Text_Of(groups));
+        zov_test::Put(Single_File(), Text_Of(groups));
         stats::Reset_Covariance_State();
         stats::Evaluate_Covariances();
     }
@@ -176,7 +176,7 @@ TEST_F(Covariances, Bad_Lines_Are_Skipped_With_One_Warning) {
     const std::string bad =
         "*Z*\n2 40\n4 40 1.0\n0 40 1.0\n1 151 1.0\n1 -3 1.0\n1 40 1e999\nabc 40 1\n"
         "*A*\n1 351 1 1\n1 100 1\n*AZ*\n1 100 151 1 1\n1 400 40 1 1\n1 100 40 1\n";
-    zov_test::Write_File(Single_File(), text + bad);
+    zov_test::Put(Single_File(), text + bad);
     stats::Evaluate_Covariances();
     EXPECT_EQ(Console(),
               "<W> Lines of file " + Single_File() + " with missing or out-of-range numbers are skipped.\n");
@@ -340,7 +340,7 @@ TEST_F(Covariances, Deviation_File_Of_A_Pair) {
     }
     t += "  1 1 ZApre 90 35 0.1\n";                                  // Z 35 outside 40..42
     t += "1 1 Z 40 0\n3 1 Z 40 0 1\n1 3 Z 40 0 1\n1 1 Z 151 0 1\n";  // unreadable
-    zov_test::Write_File(Deviation_File(), t);
+    zov_test::Put(Deviation_File(), t);
     stats::Correlate_Two_Systems();
     EXPECT_EQ(Console(), "<W> Lines of file " + Deviation_File() +
                              " with missing or out-of-range numbers are skipped.\nZOV 9889: Z1 = 35\n");

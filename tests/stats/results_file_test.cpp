@@ -40,7 +40,7 @@ struct Results_Opening : zov_test::Results_Fixture {
 TEST_F(Results_Opening, Nominal_Calculation_Appends_To_The_Run_File) {
     zr::Run.LMD_Name = "$Events.lmd";
     zr::Run.LMD_File = "out/ZOV_92_236_n.lmd";
-    zov_test::Write_File(zr::Run.Result_File, "earlier document\n");
+    zov_test::Put(zr::Run.Result_File, "earlier document\n");
     Open_One();
     zov::platform::File_Line(zr::Run.Fnum_Out, "next document");
     zst::Close_Results_File();

@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "run/run_state.h"
 #include "stats/covariance_state.h"
-// The file helpers Slurp, Write_File, Lines_Of and Count_Of.
+// The file helpers Slurp, Put, Lines_Of and Count_Of.
 #include "../xml/results_fixture.h"
 
 namespace zov_test {

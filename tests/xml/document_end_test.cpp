@@ -64,8 +64,7 @@ TEST_F(Document_End, No_External_File) {
 TEST_F(Document_End, External_Yields_Replace_NZPOST) {
     za::Add_NZPOST(60, 40, 2.0);
     za::Add_NZPOST(80, 52, 3.0);
-    zov_test::Write_File(external,
-                         "' external yields\n  ' second comment\n40 100 1.5\n52\t132\t0.25\n\n40 100 1\n");
+    zov_test::Put(external, "' external yields\n  ' second comment\n40 100 1.5\n52\t132\t0.25\n\n40 100 1\n");
     ASSERT_TRUE(zx::Read_External_Yields());
     EXPECT_EQ(Console(),
               "File Z92_A236_E2MeV.dat with external post-neutron fragment yields found.\n"
@@ -118,7 +117,7 @@ TEST_F(Document_End, Bad_External_Files_Leave_NZPOST) {
     for (const Case& c : cases) {
         za::Create_Accumulators();
         za::Add_NZPOST(60, 40, 2.0);
-        zov_test::Write_File(external, "' comment\n" + c.data);
+        zov_test::Put(external, "' comment\n" + c.data);
         zov::platform::Console_Use_Script({});
         EXPECT_FALSE(zx::Read_External_Yields()) << c.data;
         const std::string con = Console();

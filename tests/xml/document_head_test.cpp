@@ -170,12 +170,12 @@ TEST_F(Document_Head, Energy_Lines_Of_The_Options) {
 // Conditional lines of the title: events short of the nominal number, the user's parameter
 // file (cleaned of its comments), the scaling factors and the notes.
 TEST_F(Document_Head, Conditional_Title_Lines) {
-    zov_test::Write_File("MyParameters.dat",
-                         "' my parameters\n"
-                         "  _P_Shell_S1 = -2.5   /' shell '/ ' trailing comment\n"
-                         "\n"
-                         "/' only a comment '/\n"
-                         "_Delta_S0 = 0.2 /' not closed\n");
+    zov_test::Put("MyParameters.dat",
+                  "' my parameters\n"
+                  "  _P_Shell_S1 = -2.5   /' shell '/ ' trailing comment\n"
+                  "\n"
+                  "/' only a comment '/\n"
+                  "_Delta_S0 = 0.2 /' not closed\n");
     zr::Run.Read_MyParameters = true;
     zr::Run.EOScale = 0.5f;
     zr::Run.D_Par_Fac = 0.9f;

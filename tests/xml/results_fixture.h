@@ -12,30 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "../test_files.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "run/run_state.h"
 
 namespace zov_test {
-
-inline std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void Write_File(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline std::vector<std::string> Lines_Of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
 
 // The lines from the first that equals `from` to the first after it that equals `to`
 // (both included); empty when `from` is missing.
@@ -49,12 +31,6 @@ inline std::vector<std::string> Section(const std::string& text, const std::stri
         if (in && l == to && out.size() > 1) break;
     }
     return out;
-}
-
-inline size_t Count_Of(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
 }
 
 struct Results_Fixture : ::testing::Test {
