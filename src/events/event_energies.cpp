@@ -108,6 +108,14 @@ float Even_Odd_Shift(int64_t I_Mode, int64_t Z_light, int64_t Asci) {
     return 0.0f;
 }
 
+// A fragment's mean intrinsic energy with its share of the even-odd shift p, shared in
+// proportion to the two means (sum). Two fragments without intrinsic energy have nothing to
+// share: their means stay 0 (no 0/0).
+float Shifted_Mean(float mean, float p, float sum) {
+    if (sum == 0.0f) return mean;
+    return mean + mean * p / sum;
+}
+
 // Macroscopic energy of the asymmetric split relative to the symmetric one (double).
 float Asymmetry_Energy_S0(const Fragment& l, const Fragment& h, int64_t Zsci, int64_t Asci) {
     using support::Pow_D;
@@ -156,9 +164,9 @@ void Intrinsic_S0(Fragment& l, Fragment& h) {
     V.E_intr_heavy_S0_mac = Max_S(0.0f, h.E_intr);
 
     const float p = Even_Odd_Shift(0, l.Z, V.Asci);
-    V.E_intr_light_S0_mic = l.E_intr_mean + l.E_intr_mean * p / (l.E_intr_mean + h.E_intr_mean);
+    V.E_intr_light_S0_mic = Shifted_Mean(l.E_intr_mean, p, l.E_intr_mean + h.E_intr_mean);
     if (V.E_intr_light_S0_mic < 0.0f) V.E_intr_light_S0_mic = 0.0f;
-    V.E_intr_heavy_S0_mic = h.E_intr_mean + h.E_intr_mean * p / (h.E_intr_mean + l.E_intr_mean);
+    V.E_intr_heavy_S0_mic = Shifted_Mean(h.E_intr_mean, p, h.E_intr_mean + l.E_intr_mean);
     if (V.E_intr_heavy_S0_mic < 0.0f) V.E_intr_heavy_S0_mic = 0.0f;
     V.E_intr_light_S0_mic -= physics::E_Pair(l.Z, l.A);
     V.E_intr_heavy_S0_mic -= physics::E_Pair(h.Z, h.A);
@@ -179,9 +187,9 @@ void Intrinsic_S0(Fragment& l, Fragment& h) {
 // pairing energy taken off.
 void Intrinsic_Standard(Fragment& l, Fragment& h, int64_t I_Mode) {
     const float p = Even_Odd_Shift(I_Mode, l.Z, Event.Asci);
-    l.E_intr_mean = l.E_intr_mean + l.E_intr_mean * p / (l.E_intr_mean + h.E_intr_mean);
+    l.E_intr_mean = Shifted_Mean(l.E_intr_mean, p, l.E_intr_mean + h.E_intr_mean);
     if (l.E_intr_mean < 0.0f) l.E_intr_mean = 0.0f;
-    h.E_intr_mean = h.E_intr_mean + h.E_intr_mean * p / (h.E_intr_mean + l.E_intr_mean);
+    h.E_intr_mean = Shifted_Mean(h.E_intr_mean, p, h.E_intr_mean + l.E_intr_mean);
     if (h.E_intr_mean < 0.0f) h.E_intr_mean = 0.0f;
     for (Fragment* f : {&l, &h}) {
         const float mean = f->E_intr_mean;

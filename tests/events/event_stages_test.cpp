@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 
 #include "events_fixture.h"
+#include "physics/masses.h"
 #include "platform/stops.h"
 #include "support/line_writer.h"
 #include "support/numerics.h"
@@ -192,13 +194,13 @@ TEST_F(Event_Stages_Test, Excessive_Excitation_Is_Reported_And_Repaired) {
 }
 
 // The 100th repaired event of the program run ends it with exit status 1; an event with no
-// excitation at all keeps 0 through the repair, and a NaN mean of the intrinsic energy (both
-// fragments without a share) ends its redraw at 0 with one warning per calculation.
+// excitation at all keeps 0 through the repair, and a NaN mean of the intrinsic energy (a NaN
+// entry of the energy-sorting table) ends its redraw at 0 with one warning per calculation.
 TEST_F(Event_Stages_Test, Hundredth_Repair_Stops_And_Empty_Fragments_Stay_Empty) {
     St.I_Mode_selected = 2;
     Open_Bin();
     zov::params::Par.ECOLLFRAC = 0.0f;
-    Arr.EPART.Fill(0.0f);
+    Arr.EPART.Fill(std::numeric_limits<float>::quiet_NaN());
     Arr.Edefo.Fill(0.0f);
     Arr.SpinRMSNZ.Fill(0.0f);
     Chan.E_gap = {};
@@ -233,6 +235,42 @@ TEST_F(Event_Stages_Test, Hundredth_Repair_Stops_And_Empty_Fragments_Stay_Empty)
         EXPECT_EQ(stop.text, "<S> Calculation stopped due to numerical problem.");
     }
     EXPECT_EQ(Event_Run.N_Excess_E, 100);
+}
+
+// Two fragments without intrinsic energy in the energy-sorting table (a nucleus below every
+// barrier, such as Hg-180 at 10 MeV) have no even-odd shift to share: their means stay 0, so
+// each fragment's intrinsic energy is its pairing energy taken off a zero draw, at the first
+// draw, in the macroscopic-microscopic blend of channel 0 as in the other channels.
+TEST_F(Event_Stages_Test, Fragments_Without_Intrinsic_Energy_Keep_Their_Pairing_Term) {
+    for (int64_t mode : {2, 0}) {
+        SCOPED_TRACE(mode);
+        St.I_Mode_selected = mode;
+        Open_Bin();
+        Arr.EPART.Fill(0.0f);
+        const Fission_Event& V = Event;
+        int shifted = 0;
+        for (int i = 0; i < 40; ++i) {
+            Event_Fragments();
+            Event_Energies();
+            SCOPED_TRACE(i);
+            const float pair_l = -zov::physics::E_Pair(V.Z1sci, V.A1sci);
+            const float pair_h = -zov::physics::E_Pair(V.Z2sci, V.A2sci);
+            if (mode == 0) {
+                ASSERT_EQ(V.E_intr_light_S0_mic, pair_l);
+                ASSERT_EQ(V.E_intr_heavy_S0_mic, pair_h);
+                ASSERT_TRUE(std::isfinite(V.E_intr_light_mean) && std::isfinite(V.E_intr_heavy_mean));
+                ASSERT_GE(V.E_intr_light, 0.0f);
+            } else {
+                ASSERT_EQ(V.E_intr_light_mean, 0.0f);
+                ASSERT_EQ(V.E_intr_heavy_mean, 0.0f);
+                ASSERT_EQ(V.E_intr_light, pair_l);
+                ASSERT_EQ(V.E_intr_heavy, pair_h);
+            }
+            if (V.Z1sci % 2 == 0) ++shifted;  // the even-odd shift was drawn
+        }
+        EXPECT_GT(shifted, 0);
+        EXPECT_EQ(Console_Text().find("<W>"), std::string::npos);
+    }
 }
 
 // A fragment left below its separation energy emits nothing: its post-neutron nucleus is its
