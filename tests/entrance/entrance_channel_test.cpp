@@ -45,10 +45,10 @@ TEST_F(Entrance_Test, Report_Of_A_Nucleus_With_Experimental_Mass) {
         " ",
         "Fission barrier of CN (Z = 92, A = 236):",
         "Macrosc. barrier (Thomas-Fermi) =  4.51 MeV",
-        "Inner saddle = 5.11 MeV, outer saddle = 5.09 MeV",
+        "Inner saddle = 5.82 MeV, outer saddle = 5.79 MeV",
         "exp. Mass = -1790.411 MeV",
         "Lymass    = -1789.536 MeV",
-        "G.S.Shell effect (Moeller) = -1.3 MeV, G.S.Shell effect (exp,TF) = -0.99 MeV",
+        "G.S.Shell effect (Moeller) = -1.3 MeV, G.S.Shell effect (exp,TF) = -1.7 MeV",
         "S_n(exp.) =  6.545532 MeV",
         "S_n(Lymass) =  5.925293 MeV",
     };

@@ -201,8 +201,8 @@ TEST_F(Cascade_Test, Neutron_Induced_Fission_At_14_MeV_From_A_Fixed_Seed) {
     EXPECT_EQ(Chances.N_Cascades, 1000);
 
     // Regression of this seed: the draw order of the cascade is part of the result.
-    EXPECT_EQ(Chances.N_Chance_Fis, 847);
-    EXPECT_EQ(Chances.N_Chance_Emit, 655);
+    EXPECT_EQ(Chances.N_Chance_Fis, 666);
+    EXPECT_EQ(Chances.N_Chance_Emit, 533);
     EXPECT_EQ(Chances.En_multi_mem.Key_Codes[1][1], 402653184u);  // octal 3000000000
     EXPECT_EQ(Chances.En_multi_mem.Key_Codes[2][1], 452984832u);  // octal 3300000000
 

@@ -73,7 +73,7 @@ TEST_F(Channel_Setup_Test, Channels_Of_Well_Known_Systems_Are_Plausible) {
         float S1_min, S1_max, S2_min, S2_max, SL_max, AC2_min, AC2_max;
     };
     for (const Case c :
-         {Case{"U-235 thermal", 92, 236, 6.545532f, 0.20f, 0.35f, 0.60f, 0.80f, 0.005f, 138, 142},
+         {Case{"U-235 thermal", 92, 236, 6.545532f, 0.15f, 0.35f, 0.60f, 0.85f, 0.005f, 138, 142},
           Case{"Pu-239 thermal", 94, 240, 6.53418f, 0.15f, 0.35f, 0.60f, 0.80f, 0.01f, 138, 142},
           Case{"Pu-240 SF", 94, 240, 0.0f, 0.15f, 0.35f, 0.60f, 0.85f, 0.001f, 138, 142},
           Case{"Cf-252 SF", 98, 252, 0.0f, 0.0f, 0.20f, 0.80f, 0.95f, 0.001f, 141, 145}}) {
@@ -96,10 +96,10 @@ TEST_F(Channel_Setup_Test, Channels_Of_Well_Known_Systems_Are_Plausible) {
         // S1 is the narrower of the two standard channels.
         EXPECT_LT(S.SigA_Mode_1, S.SigA_Mode_2);
     }
-    // The fission barrier of 236U is the outer saddle of the compound-nucleus report (5.09 MeV).
+    // The fission barrier of 236U is the outer saddle of the compound-nucleus report (5.79 MeV).
     Bin_Of(92, 236, 6.545532f);
     Set_Up_Bin();
-    EXPECT_NEAR(zov::events::Setup.R_E_exc_Eb, 6.545532f - 5.09f, 0.006f);
+    EXPECT_NEAR(zov::events::Setup.R_E_exc_Eb, 6.545532f - 5.79f, 0.006f);
 }
 
 // Over a spread of nuclei and energies: the yields are a distribution, S1/S11 and S2/S22

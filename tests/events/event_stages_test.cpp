@@ -463,9 +463,9 @@ TEST_F(Event_Stages_Test, Warnings_Of_The_Energy_Stage) {
               "-783.8973     -388.3746     -388.3746\n"
               "-780.0261     -390.8008     -390.8008\n"
               " 40            90            20            45            20            45\n"
-              "-780.0416     -1.63         -2.529822\n"
-              "-390.4547      0.702        -1.788854\n"
-              "-390.4547      0.702        -1.788854\n");
+              "-779.9449     -1.63         -2.529822\n"
+              "-390.4362      0.702        -1.788854\n"
+              "-390.4362      0.702        -1.788854\n");
 }
 
 // The report of an excessive event of S11 shows the deformation rows the event used: row 1

@@ -336,7 +336,11 @@ TEST_F(Built_In_Tables, Hand_Checked_Values_Of_The_Evaluations) {
         if (n % 2 == 1) pairing += 4.80 / std::cbrt(static_cast<double>(n));
         if (c.z % 2 == 1) pairing += 4.80 / std::cbrt(static_cast<double>(c.z));
         if (n % 2 == 1 && c.z % 2 == 1) pairing -= 6.6 / std::pow(static_cast<double>(c.a), 2.0 / 3.0);
-        EXPECT_FLOAT_EQ(Tables.BEldmTF(n, c.z), static_cast<float>(c.mth - c.emic - nucleons - pairing));
+        // The model's mass excess is that of the atom: the grid is nuclear, without the
+        // electrons' binding 1.433e-5 Z^2.39 that the macroscopic mass adds back.
+        const double electrons = 1.433e-5 * std::pow(static_cast<double>(c.z), 2.39);
+        EXPECT_FLOAT_EQ(Tables.BEldmTF(n, c.z),
+                        static_cast<float>(c.mth - c.emic - nucleons - pairing + electrons));
         EXPECT_FLOAT_EQ(Tables.ShellMO(n, c.z), static_cast<float>(c.emic));
         EXPECT_FLOAT_EQ(Tables.Beta_gs(n, c.z), static_cast<float>(c.beta2));
         EXPECT_NEAR(Tables.BEexp(n, c.z), c.mass_excess - nucleons, 2e-4);

@@ -189,4 +189,31 @@ TEST(Masses_Built_In, Model_Masses_Come_Close_To_Measured_Ones) {
     Tables = {};
 }
 
+// The microscopic correction of an even-even nucleus with a measured mass is the measured mass
+// less the model's macroscopic mass. Both are masses of the neutral atom, so the electrons'
+// binding cancels: Micro_Corr - E_Pair = ME(measured) - (Mth - Emic), with the mass excesses
+// of the evaluation (NUBASE2020) and the mass model (Mth, Emic of FRDM 1995) taken by hand.
+// Counting the electrons twice would move it by 1.433e-5 Z^2.39 (0.09 MeV for Sr, 0.71 for U)
+// and the fission barrier of U-236 with it.
+TEST(Masses_Built_In, Microscopic_Correction_Is_Measured_Less_Macroscopic_Mass) {
+    Tables = {};
+    zov::params::Create_Mass_Grids();
+    zov::params::Load_Mass_Tables();
+    struct Case {
+        int64_t z, a;
+        double measured, mth, emic;  // mass excesses and microscopic energy (MeV)
+    };
+    const Case cases[] = {
+        {38, 88, -87.921629, -87.540, -0.970},
+        {54, 136, -86.429170, -87.160, -7.200},
+        {82, 208, -21.7485, -21.150, -12.840},
+        {92, 236, 42.4446, 42.840, -1.300},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Micro_Corr(c.z, c.a) - E_Pair(c.z, c.a), c.measured - (c.mth - c.emic), 3e-3)
+            << "Z=" << c.z << " A=" << c.a;
+    }
+    Tables = {};
+}
+
 }  // namespace
