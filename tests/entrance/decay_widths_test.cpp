@@ -62,7 +62,9 @@ TEST_F(Entrance_Test, Widths_Stay_Finite_Up_To_120_MeV) {
             const Decay_Width_Values w = Decay_Widths(92, 236, E, 10.0f, v, true);
             for (float x : {w.GN, w.GP, w.GF, w.Ggamma})
                 EXPECT_TRUE(std::isfinite(x) && x > 0.0f) << E << " " << x;
-            if (v == Width_Variant::Cascade) EXPECT_TRUE(std::isfinite(w.G_pc) && w.G_pc > 0.0f) << E;
+            if (v == Width_Variant::Cascade) {
+                EXPECT_TRUE(std::isfinite(w.G_pc) && w.G_pc > 0.0f) << E;
+            }
             const float S = w.Ggamma + w.GF + w.G_part;
             EXPECT_NEAR(w.Pfis + w.PN + w.Pgamma + (w.GP + w.G_pc) / S, 1.0f, 1e-6f) << E;
         }

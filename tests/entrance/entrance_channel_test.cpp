@@ -289,7 +289,9 @@ TEST_F(Entrance_Test, High_Energies_Warn_Interactively_And_Below_Ground_State_St
         const std::string out = Out();
         EXPECT_EQ(out.find("****"), c.stars ? out.find(std::string(c.stars, '*') + "\n") : std::string::npos)
             << c.E;
-        if (c.message) EXPECT_NE(out.find(c.message), std::string::npos) << c.E;
+        if (c.message) {
+            EXPECT_NE(out.find(c.message), std::string::npos) << c.E;
+        }
         EXPECT_NE(out.find("Please wait ... code is running.\n \n"), std::string::npos);
     }
     for (bool batch : {true, false}) {

@@ -61,7 +61,9 @@ TEST_F(Event_Stages_Test, Thermal_Events_Keep_Nucleons_Energy_And_Counts) {
         ASSERT_EQ(V.I_nu_all, int64_t(V.Nu_frag));
         // Each neutron carries its speed away: the recoils cost kinetic energy on average, and
         // a fragment without neutrons keeps its energy (its final mass, its full speed).
-        if (V.Nu_light == 0.0f) ASSERT_NEAR(V.Ekin_light_post, V.Ekin_light_pre, 1e-4f * V.TKE);
+        if (V.Nu_light == 0.0f) {
+            ASSERT_NEAR(V.Ekin_light_post, V.Ekin_light_pre, 1e-4f * V.TKE);
+        }
         neutrons += V.I_nu_all;
         for (auto* list : {&Lists.Array_Egn_light, &Lists.Array_Egn_heavy}) {
             for (int64_t k = 1; k <= 100 && (*list)(k) != 0.0f; ++k)
@@ -103,7 +105,9 @@ TEST_F(Event_Stages_Test, Selected_Channel_Gives_Every_Event) {
         for (int i = 0; i < 200; ++i) {
             One_Event();
             ASSERT_EQ(Event.I_Mode, m);
-            if (m >= 6) ASSERT_EQ(Event.Z2mean, float(double(Event.A2draw) * 92.0 / 236.0));
+            if (m >= 6) {
+                ASSERT_EQ(Event.Z2mean, float(double(Event.A2draw) * 92.0 / 236.0));
+            }
         }
         EXPECT_EQ(Frame.N_Events_Mode[size_t(m)], 200);
         EXPECT_EQ(Frame.N_Events_Mode[10], 200);
