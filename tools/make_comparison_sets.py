@@ -33,6 +33,9 @@ import sys
 import xml.etree.ElementTree as ET
 from decimal import Decimal
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_nuclear_tables import default_raw, write_file  # noqa: E402  (shared with the table tool)
+
 GENERATOR = "tools/make_comparison_sets.py"
 
 # Yield threshold of the chi-square (percent, as single precision): a point of a post-neutron
@@ -563,19 +566,6 @@ def write_values(out):
 
 
 # ----------------------------------------------------------------------------- driver
-
-def write_file(out, name, lines):
-    with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(lines) + "\n")
-
-
-def default_raw(source_dir):
-    for candidate in (os.path.join(source_dir, "..", "shared", "data", "raw"),
-                      "/work/shared/data/raw"):
-        if os.path.isdir(candidate):
-            return candidate
-    return os.path.join(source_dir, "..", "shared", "data", "raw")
-
 
 def main(argv):
     source_dir = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
