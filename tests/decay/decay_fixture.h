@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../test_stops.h"
 #include "../xml/results_fixture.h"
 #include "accum/accumulators.h"
 #include "analyzers/analyzer_arrays.h"
@@ -67,19 +68,6 @@ struct Decay_Scratch : Results_Fixture {
     static void Use_Masses() {
         zov::params::Create_Mass_Grids();
         zov::params::Load_Mass_Tables();
-    }
-
-    // Runs f and returns the console text when it stops the program with exit status 1.
-    template <class F>
-    std::string Stop_Output(F f) {
-        try {
-            f();
-        } catch (const zov::platform::Program_Stop& s) {
-            EXPECT_EQ(s.exit_status, 1);
-            return Console();
-        }
-        ADD_FAILURE() << "no stop; console:\n" << Console();
-        return "";
     }
 };
 

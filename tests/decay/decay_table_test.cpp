@@ -12,6 +12,8 @@
 
 namespace {
 
+using zov_test::Stop_Output;
+
 using namespace zov;
 using analyzers::Arr;
 using analyzers::BranchData_Rec;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../test_files.h"
+#include "../test_stops.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "shell/batch.h"
@@ -48,19 +49,6 @@ struct Scratch : ::testing::Test {
     }
 
     static std::string Console() { return zov::platform::Console_Captured(); }
-
-    // Runs f and returns the console text when it stops the program with exit status 1.
-    template <class F>
-    std::string Stop_Output(F f) {
-        try {
-            f();
-        } catch (const zov::platform::Program_Stop& s) {
-            EXPECT_EQ(s.exit_status, 1);
-            return Console();
-        }
-        ADD_FAILURE() << "no stop; console:\n" << Console();
-        return "";
-    }
 };
 
 }  // namespace zov_test

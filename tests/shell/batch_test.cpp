@@ -14,6 +14,8 @@ using zov_test::Put;
 
 namespace {
 
+using zov_test::Stop_Output;
+
 struct Batch : zov_test::Scratch {
     // Writes an input file and reads it.
     void Read(const std::string& text) {

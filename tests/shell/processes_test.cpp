@@ -24,6 +24,8 @@ using zov_test::Slurp;
 
 namespace {
 
+using zov_test::Stop_Output;
+
 struct Processes : zov_test::Scratch {
     // Starts n children that wait until Release_Children() and then run body(k), k = 1..n;
     // a child ends with the status body returns (a stop ends it with 100 + its status).
